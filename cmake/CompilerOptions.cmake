@@ -1,0 +1,25 @@
+# Warnings and the Windows target settings, given to every target of the
+# project through the interface library ut_options. Sanitizers apply to the
+# whole tree (GoogleTest included), so they are set directory-wide.
+add_library(ut_options INTERFACE)
+target_compile_options(ut_options INTERFACE -Wall -Wextra -Wpedantic)
+
+if(WIN32)
+  # Windows 6.0 and later, wide functions only.
+  target_compile_definitions(ut_options INTERFACE
+    UNICODE _UNICODE WINVER=0x0600 _WIN32_WINNT=0x0600 WIN32_LEAN_AND_MEAN NOMINMAX)
+  # No MinGW runtime DLL beside the exe; ASLR and DEP on.
+  target_link_options(ut_options INTERFACE
+    -static -static-libgcc -static-libstdc++
+    -Wl,--dynamicbase -Wl,--nxcompat
+    -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0
+    -Wl,--major-os-version,6 -Wl,--minor-os-version,0)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    target_link_options(ut_options INTERFACE -Wl,--high-entropy-va)
+  endif()
+endif()
+
+if(UT_SANITIZE)
+  add_compile_options(-fsanitize=${UT_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${UT_SANITIZE})
+endif()

@@ -1,0 +1,21 @@
+#pragma once
+// Window handles and posted messages, the way the rest of the program names
+// them without knowing the operating system.
+#include <cstdint>
+
+namespace platform {
+
+// An HWND on Windows; an opaque queue key elsewhere.
+using WindowHandle = void*;
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+
+// Messages that the program's own windows define count up from here.
+constexpr unsigned kAppMessageBase = 0x8000;  // WM_APP
+
+// Queues a message for the window and returns at once. The window's thread
+// handles posted messages in posting order; a post to a window that is gone is
+// dropped (false).
+bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lParam);
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+# Shared pieces of the project's scripts: packages, the Wine prefix, drives,
+# the X display and the real media of the tests. Sourced, not run.
+
+UT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+UT_PACKAGES=(
+  cmake ninja-build g++ clang libclang-rt-14-dev googletest
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64
+  wine wine32 wine64 xvfb xauth xdotool x11-apps
+  icoutils librsvg2-bin imagemagick groff ghostscript poppler-utils
+)
+
+ut_say() { printf '== %s\n' "$*" >&2; }
+
+# Installs what the build and the tests need (32-bit Wine needs i386).
+ut_install_packages() {
+  ut_say "installing packages"
+  dpkg --add-architecture i386
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${UT_PACKAGES[@]}"
+}
+
+# A private Wine prefix, made afresh: no Mono or Gecko prompts, no window
+# manager decoration (without a window manager Wine stalls at every hide).
+ut_make_wine_prefix() {
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  rm -rf "$WINEPREFIX"
+  ut_say "making Wine prefix $WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  wineserver -w
+}
+
+# ut_wine_drive LETTER FOLDER [removable]: FOLDER becomes drive LETTER: in the
+# prefix; "removable" makes GetDriveTypeW report DRIVE_REMOVABLE for it.
+ut_wine_drive() {
+  local letter=${1,,} folder=$2 kind=${3:-}
+  ln -sfn "$folder" "$WINEPREFIX/dosdevices/$letter:"
+  if [ "$kind" = removable ]; then
+    wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d floppy /f /reg:64 >/dev/null 2>&1
+  fi
+}
+
+# Ends the prefix's wineserver so that drive settings take effect and nothing
+# of the prefix stays running.
+ut_stop_wine() { [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null; true; }
+
+# Starts Xvfb on a free display unless one is given; sets DISPLAY.
+ut_start_xvfb() {
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  UT_XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+  ut_say "Xvfb did not start"; return 1
+}
+ut_stop_xvfb() { [ -n "${UT_XVFB_PID:-}" ] && kill "$UT_XVFB_PID" 2>/dev/null; UT_XVFB_PID=; true; }
+
+# Real media for the tests: a full-able 64 KiB tmpfs and a read-only one.
+ut_mount_media() {
+  local dir=$1
+  ut_unmount_media "$dir"
+  mkdir -p "$dir/full" "$dir/readonly"
+  mount -t tmpfs -o size=64k,mode=0777 ut-full "$dir/full"
+  mount -t tmpfs -o ro,size=64k ut-readonly "$dir/readonly"
+}
+ut_unmount_media() {
+  local dir=$1 m
+  for m in full readonly; do
+    mountpoint -q "$dir/$m" 2>/dev/null && umount "$dir/$m"
+  done
+  true
+}
