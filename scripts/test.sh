@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds every configuration and runs every test in one CTest run: the native
+# tests with AddressSanitizer/UndefinedBehaviorSanitizer and (threads only)
+# ThreadSanitizer, the 32- and 64-bit Windows builds under Wine with Xvfb, and
+# the manifest reader's fuzz run. Needs root: it installs packages and mounts
+# the real test media (a 64 KiB tmpfs that fills up, a read-only tmpfs).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$UT_ROOT"
+
+ut_install_packages
+
+presets=(linux linux-tsan windows-x86 windows-x64 fuzz)
+for preset in "${presets[@]}"; do
+  ut_say "building $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+run=$UT_ROOT/build/test-run
+cleanup() {
+  ut_stop_wine
+  ut_stop_xvfb
+  ut_unmount_media "$run/media"
+}
+trap cleanup EXIT
+
+ut_mount_media "$run/media"
+export UT_MEDIUM_FULL=$run/media/full/ UT_MEDIUM_READONLY=$run/media/readonly/ UT_REQUIRE_MEDIA=1
+ut_start_xvfb
+ut_make_wine_prefix "$run/wine"
+ut_wine_drive t "$run/media/full"
+ut_wine_drive r "$run/media/readonly"
+if [ -f scripts/window-drives.sh ]; then
+  source scripts/window-drives.sh
+  ut_window_drives "$run/drives"
+fi
+wineserver -k 2>/dev/null || true
+
+# One CTest run over all builds, so the output ends with one summary.
+mkdir -p "$run/all"
+{
+  echo "# Every build's tests (made by scripts/test.sh)"
+  for preset in "${presets[@]}"; do echo "subdirs(\"$UT_ROOT/build/$preset\")"; done
+} > "$run/all/CTestTestfile.cmake"
+
+ut_say "running the tests"
+ctest --test-dir "$run/all" --output-on-failure --no-tests=error
