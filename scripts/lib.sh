@@ -20,15 +20,19 @@ ut_install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${UT_PACKAGES[@]}"
 }
 
-# A private Wine prefix, made afresh: no Mono or Gecko prompts, no window
-# manager decoration (without a window manager Wine stalls at every hide).
+# ut_make_wine_prefix DIR [managed]: a private Wine prefix, made afresh,
+# without Mono or Gecko prompts. Unless "managed" is asked for (a user's
+# desktop), windows are left undecorated and unmanaged: Xvfb has no window
+# manager, and without this Wine stalls about 2 s whenever a window hides.
 ut_make_wine_prefix() {
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   rm -rf "$WINEPREFIX"
   ut_say "making Wine prefix $WINEPREFIX"
   wineboot -i >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  if [ "${2:-}" != managed ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  fi
   wineserver -w
 }
 
