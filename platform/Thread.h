@@ -17,6 +17,7 @@ public:
 
     void Set();
     void Reset();
+    bool IsSet() const;  // whether it is signalled at this moment
 
     struct Impl;
     Impl& impl() { return *impl_; }
@@ -26,7 +27,8 @@ private:
 };
 
 // Blocks until at least one of the two events is signalled and returns its
-// index: 0 for first, 1 for second, 0 when both are. Resets neither.
+// index: 0 for first, 1 for second, 0 when both are. Resets neither. -1 when
+// the system cannot wait on them.
 int WaitForEither(Event& first, Event& second);
 
 // Exit code of a thread that has not ended yet (STILL_ACTIVE).

@@ -1,0 +1,197 @@
+#include "worker/ThreadCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// Waits until condition holds; false once a generous deadline has passed, so
+// that a broken controller fails a test instead of hanging it.
+template <class Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class IdleCtrl : public CThreadCtrl {
+protected:
+    void Execute() override {}
+};
+
+// Counts its runs. With holdRuns set, each run waits until the test opens the
+// gate, so that the test can act while a run is under way.
+class CountingCtrl : public CThreadCtrl {
+public:
+    explicit CountingCtrl(bool holdRuns = false) : holdRuns_(holdRuns) {}
+    ~CountingCtrl() override {
+        OpenGate();
+        Stop();
+    }
+
+    void OpenGate() { gateOpen_ = true; }
+    // Requests a run and waits until it has begun.
+    bool BeginRun() {
+        const int before = started_;
+        m_eventWork.Set();
+        return Eventually([&] { return started_ > before; });
+    }
+    int Started() const { return started_; }
+    int Finished() const { return finished_; }
+    bool WorkWasSetWhenARunBegan() const { return workSetOnEntry_; }
+    bool Ended() const { return m_pThread->ExitCode() != platform::kStillActive; }
+
+protected:
+    void Execute() override {
+        if (m_eventWork.IsSet()) {
+            workSetOnEntry_ = true;
+        }
+        ++started_;
+        if (holdRuns_) {
+            Eventually([this] { return gateOpen_.load(); });
+        }
+        ++finished_;
+    }
+
+private:
+    const bool holdRuns_;
+    std::atomic<bool> gateOpen_{false};
+    std::atomic<int> started_{0};
+    std::atomic<int> finished_{0};
+    std::atomic<bool> workSetOnEntry_{false};
+};
+
+TEST(ThreadCtrlTest, StartReturnsWithTheThreadParkedAndNoRun) {
+    CountingCtrl ctrl;
+    ASSERT_TRUE(ctrl.Start());
+    EXPECT_TRUE(ctrl.m_bParked);
+    ASSERT_NE(ctrl.m_pThread, nullptr);
+    EXPECT_FALSE(ctrl.Ended());
+    EXPECT_EQ(ctrl.Started(), 0);
+}
+
+TEST(ThreadCtrlTest, SecondStartIsRefusedAndKeepsTheFirstThread) {
+    CountingCtrl ctrl;
+    ASSERT_TRUE(ctrl.Start());
+    const platform::Thread* first = ctrl.m_pThread.get();
+    EXPECT_FALSE(ctrl.Start());
+    EXPECT_EQ(ctrl.m_pThread.get(), first);
+    EXPECT_TRUE(ctrl.m_bParked);
+
+    ctrl.m_eventWork.Set();
+    EXPECT_TRUE(Eventually([&] { return ctrl.Finished() == 1; }));
+}
+
+TEST(ThreadCtrlTest, OneRequestGivesOneRunThatBeginsWithTheRequestCleared) {
+    CountingCtrl ctrl;
+    ASSERT_TRUE(ctrl.Start());
+    ctrl.m_eventWork.Set();
+    ASSERT_TRUE(Eventually([&] { return ctrl.Finished() == 1; }));
+    EXPECT_FALSE(ctrl.WorkWasSetWhenARunBegan());
+    EXPECT_TRUE(Eventually([&] { return ctrl.m_bParked.load(); }));
+    ctrl.Stop();
+    EXPECT_EQ(ctrl.Started(), 1);
+}
+
+TEST(ThreadCtrlTest, RequestsDuringARunGiveExactlyOneMoreRun) {
+    CountingCtrl ctrl(/*holdRuns=*/true);
+    ASSERT_TRUE(ctrl.Start());
+    ASSERT_TRUE(ctrl.BeginRun());
+    ctrl.m_eventWork.Set();
+    ctrl.m_eventWork.Set();
+    ctrl.OpenGate();
+    ASSERT_TRUE(Eventually([&] { return ctrl.Finished() == 2; }));
+    EXPECT_FALSE(ctrl.WorkWasSetWhenARunBegan());
+    ctrl.Stop();
+    EXPECT_EQ(ctrl.Started(), 2);
+}
+
+TEST(ThreadCtrlTest, QuitWinsOverWorkAndTheThreadEndsWithCodeZero) {
+    // Both events are signalled when the thread next waits: either at once,
+    // or when a run under way while they were signalled ends.
+    for (const bool duringARun : {false, true}) {
+        CountingCtrl ctrl(/*holdRuns=*/duringARun);
+        ASSERT_TRUE(ctrl.Start());
+        if (duringARun) {
+            ASSERT_TRUE(ctrl.BeginRun());
+        }
+        ctrl.m_eventQuit.Set();
+        ctrl.m_eventWork.Set();
+        ctrl.OpenGate();
+        ASSERT_TRUE(Eventually([&] { return ctrl.Ended(); })) << duringARun;
+        EXPECT_EQ(ctrl.m_pThread->ExitCode(), 0u) << duringARun;
+        EXPECT_EQ(ctrl.Started(), duringARun ? 1 : 0);
+    }
+}
+
+TEST(ThreadCtrlTest, StopWaitsForTheRunAndDropsAPendingRequest) {
+    CountingCtrl ctrl(/*holdRuns=*/true);
+    ASSERT_TRUE(ctrl.Start());
+    ASSERT_TRUE(ctrl.BeginRun());
+    ctrl.m_eventWork.Set();
+    // The run may end only once Stop is under way.
+    std::thread opener([&] {
+        Eventually([&] { return ctrl.m_eventQuit.IsSet(); });
+        ctrl.OpenGate();
+    });
+    ctrl.Stop();
+    opener.join();
+
+    EXPECT_EQ(ctrl.Finished(), 1);
+    EXPECT_EQ(ctrl.Started(), 1);
+    EXPECT_EQ(ctrl.m_pThread, nullptr);
+    EXPECT_FALSE(ctrl.m_eventWork.IsSet());
+    EXPECT_FALSE(ctrl.m_eventQuit.IsSet());
+}
+
+TEST(ThreadCtrlTest, StopWithoutAThreadDoesNothing) {
+    CountingCtrl ctrl;
+    ctrl.Stop();
+    EXPECT_EQ(ctrl.m_pThread, nullptr);
+    EXPECT_FALSE(ctrl.m_eventQuit.IsSet());
+
+    ASSERT_TRUE(ctrl.Start());
+    ctrl.Stop();
+    ctrl.Stop();
+    EXPECT_EQ(ctrl.m_pThread, nullptr);
+    EXPECT_FALSE(ctrl.m_eventQuit.IsSet());
+}
+
+TEST(ThreadCtrlTest, StartAfterStopParksANewWorkingThread) {
+    CountingCtrl ctrl;
+    ASSERT_TRUE(ctrl.Start());
+    ctrl.Stop();
+    EXPECT_FALSE(ctrl.m_eventWork.IsSet());
+    EXPECT_FALSE(ctrl.m_eventQuit.IsSet());
+
+    ASSERT_TRUE(ctrl.Start());
+    EXPECT_TRUE(ctrl.m_bParked);
+    EXPECT_FALSE(ctrl.Ended());
+    ctrl.m_eventWork.Set();
+    EXPECT_TRUE(Eventually([&] { return ctrl.Finished() == 1; }));
+}
+
+TEST(ThreadCtrlTest, DestructionEndsAParkedThread) {
+    auto ctrl = std::make_unique<IdleCtrl>();
+    ASSERT_TRUE(ctrl->Start());
+    ctrl.reset();
+}
+
+TEST(ThreadCtrlTest, ManyStartStopCyclesNeitherLeakNorHang) {
+    IdleCtrl ctrl;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        ASSERT_TRUE(ctrl.Start()) << cycle;
+        ctrl.Stop();
+    }
+}
+
+}  // namespace
