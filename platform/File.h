@@ -1,0 +1,79 @@
+#pragma once
+// Files as the copy engine uses them: opened with no sharing, read and written
+// synchronously, with failures raised as a FileError that carries a cause.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Why a file operation failed. The numbers are fixed: callers and messages
+// rely on them (disk full is 13).
+enum class FileErrorCause : int {
+    None = 0,
+    Generic = 1,
+    FileNotFound = 2,
+    BadPath = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    InvalidFile = 6,
+    DirectoryFull = 8,
+    BadSeek = 9,
+    HardIO = 10,
+    SharingViolation = 11,
+    LockViolation = 12,
+    DiskFull = 13,
+    EndOfFile = 14,
+};
+
+class FileError : public std::exception {
+public:
+    explicit FileError(FileErrorCause cause) : cause_(cause) {}
+    FileErrorCause Cause() const { return cause_; }
+    const char* what() const noexcept override { return "file error"; }
+
+private:
+    FileErrorCause cause_;
+};
+
+// One open file. Paths are Windows-style wide text; elsewhere the file layer
+// maps them onto the local system. Writes may be gathered inside the object:
+// they reach the medium at the latest when Flush returns, and a failure of a
+// gathered write is raised by the Flush or Close that performs it.
+class File {
+public:
+    File();
+    ~File();  // closes; errors are dropped here, call Close to see them
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // An existing file, for reading; fails while another opener holds it and
+    // keeps other openers out while open. False when it cannot be opened.
+    bool OpenForReading(const std::wstring& path);
+    // A new file, or the existing one emptied, for writing; no sharing either.
+    bool CreateForWriting(const std::wstring& path);
+
+    // Reads up to count bytes; fewer, or none, at the end of the file.
+    std::size_t Read(void* buffer, std::size_t count);
+    // Writes all count bytes; a medium that takes fewer raises DiskFull.
+    void Write(const void* data, std::size_t count);
+    // Everything written so far reaches the medium.
+    void Flush();
+    // Closes the file; a file already closed stays closed.
+    void Close();
+
+    bool IsOpen() const;
+    std::uint64_t Position() const;
+    std::uint64_t Length() const;
+    // Moves the read position by offset bytes from where it stands.
+    void MoveBy(std::int64_t offset);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

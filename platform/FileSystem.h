@@ -1,0 +1,11 @@
+#pragma once
+// Questions about paths that need no open file.
+#include <string>
+
+namespace platform {
+
+// True when the file, folder or drive root exists (the existence test of the
+// C runtime with mode 0).
+bool PathExists(const std::wstring& path);
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// A receiver of posted messages: a window handle that PostMessage accepts,
+// with its messages read back in posting order on the thread that made it.
+#include <memory>
+
+#include "platform/Window.h"
+
+namespace platform {
+
+struct PostedMessage {
+    unsigned message = 0;
+    WParam wParam = 0;
+    LParam lParam = 0;
+};
+
+class PostTarget {
+public:
+    PostTarget();   // makes the target on the calling thread
+    ~PostTarget();  // posts to the handle are dropped from here on
+    PostTarget(const PostTarget&) = delete;
+    PostTarget& operator=(const PostTarget&) = delete;
+
+    WindowHandle Handle() const;
+    // The next posted message; false when none arrives within timeoutMs.
+    bool Next(PostedMessage& out, unsigned timeoutMs);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+// Files on Linux. "No sharing" is an exclusive, non-blocking flock: every
+// copy of this program takes it, so two of them never use one file at once.
+#include "platform/SystemFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/LocalPath.h"
+
+namespace platform::system_file {
+
+namespace {
+
+FileErrorCause CauseOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return FileErrorCause::DiskFull;
+    case EIO: return FileErrorCause::HardIO;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileErrorCause::AccessDenied;
+    case EBADF: return FileErrorCause::InvalidFile;
+    case EINVAL:
+    case ESPIPE: return FileErrorCause::BadSeek;
+    case EWOULDBLOCK: return FileErrorCause::LockViolation;
+    default: return FileErrorCause::Generic;
+    }
+}
+
+[[noreturn]] void ThrowLastError() { throw FileError(CauseOf(errno)); }
+
+int Descriptor(Handle file) { return static_cast<int>(file); }
+
+bool IsRegularFile(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+Handle Open(const std::wstring& path, Access access) {
+    // Opened without O_TRUNC: a file is emptied only once the lock is ours.
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                      (access == Access::Read ? O_RDONLY : O_WRONLY | O_CREAT);
+    const int fd = ::open(posix::LocalPath(path).c_str(), flags, 0666);
+    if (fd < 0) return kNoHandle;
+    const bool usable = IsRegularFile(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                        (access == Access::Read || ::ftruncate(fd, 0) == 0);
+    if (!usable) {
+        ::close(fd);
+        return kNoHandle;
+    }
+    return fd;
+}
+
+std::size_t Read(Handle file, void* buffer, std::size_t count) {
+    for (;;) {
+        const ssize_t got = ::read(Descriptor(file), buffer, count);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) ThrowLastError();
+    }
+}
+
+std::size_t Write(Handle file, const void* data, std::size_t count) {
+    for (;;) {
+        const ssize_t put = ::write(Descriptor(file), data, count);
+        if (put >= 0) return static_cast<std::size_t>(put);
+        if (errno != EINTR) ThrowLastError();
+    }
+}
+
+void Sync(Handle file) {
+    if (::fsync(Descriptor(file)) != 0) ThrowLastError();
+}
+
+void Close(Handle file) {
+    // The descriptor is released even when close reports an error.
+    if (::close(Descriptor(file)) != 0 && errno != EINTR) ThrowLastError();
+}
+
+std::uint64_t Position(Handle file) {
+    const off_t position = ::lseek(Descriptor(file), 0, SEEK_CUR);
+    if (position < 0) ThrowLastError();
+    return static_cast<std::uint64_t>(position);
+}
+
+std::uint64_t Length(Handle file) {
+    struct stat info {};
+    if (::fstat(Descriptor(file), &info) != 0) ThrowLastError();
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+void MoveBy(Handle file, std::int64_t offset) {
+    if (::lseek(Descriptor(file), static_cast<off_t>(offset), SEEK_CUR) < 0) ThrowLastError();
+}
+
+}  // namespace platform::system_file

@@ -1,0 +1,254 @@
+// The copy job run by a real worker thread, its posts read from a real
+// receiver (a message-only window on Windows) and checked as a sequence.
+#include "update/DelCopyThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/PostTarget.h"
+#include "platform/Thread.h"
+#include "support/TestFiles.h"
+#include "update/CopyMessages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using testing_support::NameRecord;
+using testing_support::PatternBytes;
+using testing_support::Record;
+using testing_support::WriteBytes;
+
+struct Post {
+    unsigned message;
+    std::int32_t value;                 // wParam as the receiver reads it: (int32_t)wParam
+    std::optional<std::wstring> text;   // lParam's text; none for null
+
+    bool operator==(const Post& other) const {
+        return message == other.message && value == other.value && text == other.text;
+    }
+};
+
+void PrintTo(const Post& post, std::ostream* out) {
+    *out << (post.message == WM_COPY_DONE ? "DONE " : post.message == WM_COPY_PROGRESS ? "PROGRESS " : "?")
+         << post.value << " ";
+    if (post.text) *out << '"' << fs::path(*post.text).string() << '"'; else *out << "(no text)";
+}
+
+Post Progress(std::int32_t target, std::wstring name) { return {WM_COPY_PROGRESS, target, std::move(name)}; }
+Post Done(CopyResult result, std::optional<std::wstring> text = std::nullopt) {
+    return {WM_COPY_DONE, result, std::move(text)};
+}
+
+struct Received {
+    platform::PostedMessage message;
+    Clock::time_point at;
+};
+
+// Runs one job the way the progress dialog does, and returns what it posted.
+std::vector<Received> RunJob(CDelCopyThread& job, const std::wstring& root, const std::wstring& updateFolder) {
+    platform::PostTarget target;
+    EXPECT_TRUE(job.Start());
+    job.SetTargetWindow(target.Handle());
+    job.SetDestRoot(root);
+    job.SetUpdateFolder(updateFolder);
+    job.m_bBusy = true;
+    job.m_eventWork.Set();
+
+    std::vector<Received> received;
+    platform::PostedMessage message;
+    while (target.Next(message, 10000)) {
+        received.push_back({message, Clock::now()});
+        if (message.message == WM_COPY_DONE) break;
+    }
+    for (int i = 0; i < 1000 && job.m_bBusy; ++i) platform::Sleep(5);
+    EXPECT_FALSE(job.m_bBusy);
+    EXPECT_FALSE(target.Next(message, 100)) << "no post follows WM_COPY_DONE";
+    job.Stop();
+    return received;
+}
+
+// The posts as the dialog reads them, after the run: their texts must outlive it.
+std::vector<Post> Decode(const std::vector<Received>& received) {
+    std::vector<Post> posts;
+    for (const auto& r : received) {
+        const auto* text = reinterpret_cast<const wchar_t*>(r.message.lParam);
+        const auto value = static_cast<std::int32_t>(r.message.wParam);
+        if (r.message.message == WM_COPY_DONE) {
+            EXPECT_EQ(r.message.wParam, static_cast<platform::WParam>(static_cast<std::uint32_t>(value)))
+                << "the result's 32 bits, zero-extended";
+        }
+        posts.push_back({r.message.message, value, text ? std::optional<std::wstring>(text) : std::nullopt});
+    }
+    return posts;
+}
+
+std::set<std::string> FilesBelow(const fs::path& root) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(root).generic_string());
+    return files;
+}
+
+struct Folders {
+    fs::path update;  // the update folder PROG
+    fs::path drive;   // the destination drive's root, unless a medium stands in
+};
+
+void WriteManifest(const Folders& f, const std::string& manifest) { WriteBytes(f.update / "verup.inf", manifest); }
+
+void ThreeFiles(const Folders& f) {
+    WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin") + NameRecord("sub\\c.bin"));
+    WriteBytes(f.update / "a.bin", PatternBytes(700));
+    WriteBytes(f.update / "b.bin", PatternBytes(1024));
+    fs::create_directory(f.update / "sub");
+    WriteBytes(f.update / "sub" / "c.bin", PatternBytes(5000));
+}
+
+struct JobCase {
+    const char* what;
+    void (*prepare)(const Folders&);
+    std::vector<Post> posts;
+    std::set<std::string> onDrive;
+    const char* medium = nullptr;  // the environment variable of a real medium that is the drive
+    bool driveMissing = false;
+};
+
+const JobCase kJobCases[] = {
+    {"destination root missing", [](const Folders& f) { ThreeFiles(f); }, {Done(CR_NO_MEDIA)}, {}, nullptr,
+     true},
+    {"manifest missing", [](const Folders&) {}, {Done(CR_INF_NOT_FOUND, L"verup.inf")}, {}},
+    {"manifest empty", [](const Folders& f) { WriteManifest(f, ""); }, {Done(CR_NO_FILES, L"verup.inf")}, {}},
+    {"other model after good records",
+     [](const Folders& f) {
+         ThreeFiles(f);
+         WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin") + Record(8, 0x06420020));
+     },
+     {Done(CR_BAD_MODEL, L"verup.inf")}, {}},
+    {"bad record after good ones",
+     [](const Folders& f) {
+         ThreeFiles(f);
+         WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin") + Record(8, 0x05420011));
+     },
+     {Done(CR_BAD_RECORD, L"verup.inf")}, {}},
+    {"second file failing",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin"));
+         WriteBytes(f.update / "a.bin", PatternBytes(10));
+     },
+     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"b.bin"), Done(CR_SRC_OPEN, L"b.bin")},
+     {"verup.inf", "a.bin"}},
+    {"folder part without the folder",
+     [](const Folders& f) {
+         ThreeFiles(f);
+         WriteManifest(f, NameRecord("sub\\c.bin"));
+     },
+     {Progress(250, L"verup.inf"), Progress(500, L"sub\\c.bin"), Done(CR_DST_OPEN, L"sub\\c.bin")},
+     {"verup.inf"}},
+    {"empty name",
+     [](const Folders& f) { WriteManifest(f, NameRecord("")); },
+     {Progress(250, L"verup.inf"), Progress(500, L""), Done(CR_SRC_OPEN, L"")},
+     {"verup.inf"}},
+    {"write-protected drive",
+     [](const Folders& f) {
+         ThreeFiles(f);
+         WriteManifest(f, NameRecord("a.bin"));
+     },
+     {Progress(250, L"verup.inf"), Done(CR_DST_OPEN, L"verup.inf")}, {}, "UT_MEDIUM_READONLY"},
+    {"full drive",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin") + NameRecord("big.bin"));
+         WriteBytes(f.update / "a.bin", PatternBytes(10));
+         WriteBytes(f.update / "big.bin", PatternBytes(300 * 1024));
+     },
+     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"big.bin"), Done(CR_DISK_FULL, L"big.bin")},
+     {"verup.inf", "a.bin", "big.bin"}, "UT_MEDIUM_FULL"},
+    {"three files",
+     [](const Folders& f) {
+         ThreeFiles(f);
+         fs::create_directory(f.drive / "sub");
+     },
+     {Progress(125, L"verup.inf"), Progress(250, L"a.bin"), Progress(375, L"b.bin"), Progress(500, L"sub\\c.bin"),
+      Progress(500, L"sub\\c.bin"), Done(CR_OK)},
+     {"verup.inf", "a.bin", "b.bin", "sub/c.bin"}},
+};
+
+void PrintTo(const JobCase& c, std::ostream* out) { *out << c.what; }
+
+class CopyJobTest : public testing::TestWithParam<JobCase> {};
+
+// Removes what a run left on a shared test medium.
+class EmptiedAtEnd {
+public:
+    explicit EmptiedAtEnd(fs::path root) : root_(std::move(root)) {}
+    ~EmptiedAtEnd() {
+        if (root_.empty()) return;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(root_, ignored)) fs::remove_all(entry.path(), ignored);
+    }
+
+private:
+    fs::path root_;
+};
+
+TEST_P(CopyJobTest, PostsTheRunAsASequence) {
+    const JobCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder temp;
+    Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+    fs::create_directory(folders.update);
+    fs::create_directory(folders.drive);
+    std::wstring root = testing_support::FolderText(folders.drive);
+    if (c.driveMissing) root = testing_support::FolderText(temp.Path() / "absent");
+    if (c.medium) {
+        UT_MEDIUM_OR_SKIP(medium, c.medium);
+        root = medium;
+        folders.drive = fs::path(medium);
+    }
+    const EmptiedAtEnd cleanup(c.medium && std::string(c.medium) == "UT_MEDIUM_FULL" ? folders.drive : fs::path());
+    c.prepare(folders);
+
+    CDelCopyThread job;
+    const auto received = RunJob(job, root, testing_support::FolderText(folders.update));
+    EXPECT_EQ(Decode(received), c.posts);
+    EXPECT_EQ(FilesBelow(folders.drive), c.onDrive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CopyJobTest, testing::ValuesIn(kJobCases),
+                         [](const testing::TestParamInfo<JobCase>& info) {
+                             return testing_support::TestNameOf(info.param.what);
+                         });
+
+TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
+    testing_support::TempFolder temp;
+    const Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+    fs::create_directories(folders.update);
+    fs::create_directories(folders.drive / "sub");
+    ThreeFiles(folders);
+
+    CDelCopyThread job;
+    const auto received = RunJob(job, testing_support::FolderText(folders.drive),
+                                 testing_support::FolderText(folders.update));
+    ASSERT_EQ(received.size(), 6u);
+    EXPECT_GE(received[5].at - received[4].at, std::chrono::milliseconds(950));
+    for (const char* name : {"verup.inf", "a.bin", "b.bin", "sub/c.bin"})
+        EXPECT_EQ(testing_support::ReadBytes(folders.drive / name), testing_support::ReadBytes(folders.update / name))
+            << name;
+
+    // While a run is requested, the setters change nothing.
+    job.m_bBusy = true;
+    job.SetDestRoot(L"X:\\");
+    job.SetUpdateFolder(L"X:\\PROG\\");
+    job.SetTargetWindow(nullptr);
+    EXPECT_EQ(job.m_strDestRoot, testing_support::FolderText(folders.drive)) << "setters ignored while busy";
+    EXPECT_EQ(job.m_strUpdateFolder, testing_support::FolderText(folders.update));
+    EXPECT_NE(job.m_hWndTarget, nullptr);
+    job.m_bBusy = false;
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The file services' contract, run against the Linux and the Windows halves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::File;
+using platform::FileError;
+using platform::FileErrorCause;
+using testing_support::PatternBytes;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+FileErrorCause CauseOf(void (*operation)(File&), File& file) {
+    try {
+        operation(file);
+    } catch (const FileError& error) {
+        return error.Cause();
+    }
+    return FileErrorCause::None;
+}
+
+TEST(FileLayerTest, OpensWithoutSharing) {
+    testing_support::TempFolder folder;
+    const std::wstring path = folder.Prefix() + L"held.bin";
+    WriteBytes(folder.Path() / "held.bin", "content");
+
+    File reader;
+    ASSERT_TRUE(reader.OpenForReading(path));
+    File second;
+    EXPECT_FALSE(second.OpenForReading(path));
+    EXPECT_FALSE(second.CreateForWriting(path));
+    reader.Close();
+    EXPECT_EQ(ReadBytes(folder.Path() / "held.bin"), "content") << "a refused create empties nothing";
+
+    File writer;
+    ASSERT_TRUE(writer.CreateForWriting(path));
+    EXPECT_FALSE(second.OpenForReading(path));
+    writer.Close();
+    EXPECT_EQ(ReadBytes(folder.Path() / "held.bin"), "") << "created for writing means emptied";
+    EXPECT_TRUE(second.OpenForReading(path));
+}
+
+TEST(FileLayerTest, ReadsWithPositionLengthAndMoves) {
+    testing_support::TempFolder folder;
+    WriteBytes(folder.Path() / "data.bin", "0123456789");
+    File file;
+    ASSERT_TRUE(file.OpenForReading(folder.Prefix() + L"data.bin"));
+    EXPECT_EQ(file.Length(), 10u);
+    char buffer[8] = {};
+    EXPECT_EQ(file.Read(buffer, 3), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "012");
+    file.MoveBy(4);
+    EXPECT_EQ(file.Position(), 7u);
+    file.MoveBy(-2);
+    EXPECT_EQ(file.Read(buffer, 8), 5u) << "fewer at the end";
+    EXPECT_EQ(std::string(buffer, 5), "56789");
+    EXPECT_EQ(file.Read(buffer, 8), 0u);
+    file.MoveBy(100);
+    EXPECT_GE(file.Position(), file.Length()) << "moving past the end is allowed";
+
+    EXPECT_EQ(CauseOf([](File& f) { f.MoveBy(-1000); }, file), FileErrorCause::BadSeek);
+    file.Close();
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(CauseOf([](File& f) { char b; f.Read(&b, 1); }, file), FileErrorCause::InvalidFile);
+}
+
+TEST(FileLayerTest, GatheredWritesReachTheFileByFlush) {
+    testing_support::TempFolder folder;
+    const std::string bytes = PatternBytes(100 * 1000);
+    File file;
+    ASSERT_TRUE(file.CreateForWriting(folder.Prefix() + L"out.bin"));
+    for (std::size_t at = 0; at < bytes.size(); at += 500) file.Write(bytes.data() + at, 500);
+    EXPECT_EQ(file.Position(), bytes.size());
+    file.Flush();
+    EXPECT_EQ(ReadBytes(folder.Path() / "out.bin"), bytes);
+    file.Write("tail", 4);
+    file.Close();
+    EXPECT_EQ(ReadBytes(folder.Path() / "out.bin"), bytes + "tail") << "Close writes what is left";
+}
+
+TEST(FileLayerTest, FullMediumIsDiskFull) {
+    UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_FULL");
+    const testing_support::RemovedAtEnd cleanup(fs::path(medium) / "fill.bin");
+    File file;
+    ASSERT_TRUE(file.CreateForWriting(medium + L"fill.bin"));
+    // A failed write surfaces at the write itself or, gathered, at the flush.
+    const auto cause = CauseOf([](File& f) {
+        const std::string bytes = PatternBytes(512);
+        for (int i = 0; i < 400; ++i) f.Write(bytes.data(), bytes.size());
+        f.Flush();
+    }, file);
+    EXPECT_EQ(cause, FileErrorCause::DiskFull);
+    EXPECT_EQ(static_cast<int>(cause), 13);
+    EXPECT_NO_THROW(file.Close()) << "nothing is left to write after the failure";
+}
+
+TEST(FileLayerTest, PathExists) {
+    testing_support::TempFolder folder;
+    fs::create_directory(folder.Path() / "sub");
+    WriteBytes(folder.Path() / "sub" / "file.bin", "x");
+    EXPECT_TRUE(platform::PathExists(folder.Prefix()));
+    EXPECT_TRUE(platform::PathExists(folder.Prefix() + L"sub"));
+    EXPECT_TRUE(platform::PathExists(folder.Prefix() + L"sub\\file.bin")) << "Windows-style separator";
+    EXPECT_FALSE(platform::PathExists(folder.Prefix() + L"sub\\missing.bin"));
+    EXPECT_FALSE(platform::PathExists(folder.Prefix() + L"missing\\"));
+}
+
+TEST(FileLayerTest, WidensAnsiAsWindows1252) {
+    const struct {
+        std::string narrow;
+        std::wstring wide;
+    } cases[] = {
+        {"", L""},
+        {"verup.inf", L"verup.inf"},
+        {"\x80\x81\x8D\x8F\x90\x9D\x9F", L"\u20AC\u0081\u008D\u008F\u0090\u009D\u0178"},
+        {"\x82\x8A\x99\x9C", L"\u201A\u0160\u2122\u0153"},
+        {"\xA0\xE9\xFF", L"\u00A0\u00E9\u00FF"},
+        {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::WidenAnsi(c.narrow), c.wide) << c.narrow;
+}
+
+}  // namespace

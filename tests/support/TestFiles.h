@@ -1,0 +1,75 @@
+#pragma once
+// Files, folders, manifests and media for the copy engine's tests.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // The folder as the program joins paths: ending in a separator.
+    std::wstring Prefix() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Removes a file when the test ends, however it ends.
+class RemovedAtEnd {
+public:
+    explicit RemovedAtEnd(std::filesystem::path file) : file_(std::move(file)) {}
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        std::filesystem::remove(file_, ignored);
+    }
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+
+private:
+    std::filesystem::path file_;
+};
+
+// The folder as the program's folder text: ending in a separator.
+std::wstring FolderText(const std::filesystem::path& folder);
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+std::string ReadBytes(const std::filesystem::path& file);
+// count bytes of a pattern that differs from one position to the next.
+std::string PatternBytes(std::size_t count);
+
+// Manifest records: header (size, tag) and body.
+std::string Record(std::uint32_t size, std::uint32_t tag, const std::string& body = {});
+// A name record: header, 8 passed-over bytes, then the name field as given.
+std::string NameRecord(const std::string& field, std::uint16_t tagLow = 0x0020);
+// A skipped record with bodyBytes bytes after its header.
+std::string SkipRecord(std::uint32_t bodyBytes, std::uint16_t tagLow = 0x0010);
+
+// The root of a real test medium named by an environment variable
+// (UT_MEDIUM_FULL, UT_MEDIUM_READONLY), ending in a separator; empty when the
+// variable is not set.
+std::wstring MediumRoot(const char* variable);
+bool MediaRequired();
+
+// A description as a test name: letters and digits, the rest underscores.
+std::string TestNameOf(const std::string& description);
+
+}  // namespace testing_support
+
+// Sets root to the medium's root, or ends the test: skipped, or failed when
+// UT_REQUIRE_MEDIA=1 asks for real media.
+#define UT_MEDIUM_OR_SKIP(root, variable)                                              \
+    const std::wstring root = testing_support::MediumRoot(variable);                  \
+    if (root.empty()) {                                                                \
+        if (testing_support::MediaRequired()) FAIL() << (variable) << " is not set";   \
+        GTEST_SKIP() << (variable) << " is not set: no real test medium for this test"; \
+    }

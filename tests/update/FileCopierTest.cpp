@@ -1,0 +1,105 @@
+#include "update/FileCopier.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/File.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::PatternBytes;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+class CopierTest : public testing::Test {
+protected:
+    std::wstring Source() const { return folder_.Prefix() + L"source.bin"; }
+    std::wstring Destination() const { return folder_.Prefix() + L"copy.bin"; }
+    fs::path SourceFile() const { return folder_.Path() / "source.bin"; }
+    fs::path DestinationFile() const { return folder_.Path() / "copy.bin"; }
+
+    testing_support::TempFolder folder_;
+};
+
+TEST_F(CopierTest, CopiesEveryByte) {
+    // Around the 512-byte steps, and larger than the file layer's write gathering.
+    for (std::size_t size : {0u, 1u, 511u, 512u, 513u, 1000u, 1024u, 65536u, 3u * 1024 * 1024 + 7}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = PatternBytes(size);
+        WriteBytes(SourceFile(), bytes);
+        ASSERT_EQ(CopyUpdateFile(Source(), Destination()), CR_OK);
+        EXPECT_EQ(ReadBytes(DestinationFile()), bytes);
+    }
+}
+
+TEST_F(CopierTest, ReplacesLongerFile) {
+    WriteBytes(DestinationFile(), std::string(5000, 'x'));
+    WriteBytes(SourceFile(), PatternBytes(1000));
+    ASSERT_EQ(CopyUpdateFile(Source(), Destination()), CR_OK);
+    EXPECT_EQ(ReadBytes(DestinationFile()), PatternBytes(1000));
+}
+
+TEST_F(CopierTest, MissingDestinationFolderLeavesSourceClosed) {
+    WriteBytes(SourceFile(), PatternBytes(100));
+    EXPECT_EQ(CopyUpdateFile(Source(), folder_.Prefix() + L"absent\\copy.bin"), CR_DST_OPEN);
+    EXPECT_FALSE(fs::exists(folder_.Path() / "absent"));
+    platform::File again;
+    EXPECT_TRUE(again.OpenForReading(Source())) << "the source is closed again";
+}
+
+TEST_F(CopierTest, SourceThatDoesNotOpenCreatesNothing) {
+    fs::create_directory(folder_.Path() / "folder");
+    EXPECT_EQ(CopyUpdateFile(folder_.Prefix() + L"folder", Destination()), CR_SRC_OPEN);
+    EXPECT_EQ(CopyUpdateFile(folder_.Prefix(), Destination()), CR_SRC_OPEN) << "the folder itself";
+    EXPECT_EQ(CopyUpdateFile(folder_.Prefix() + L"missing.bin", Destination()), CR_SRC_OPEN);
+
+    WriteBytes(SourceFile(), PatternBytes(100));
+    {
+        platform::File holder;
+        ASSERT_TRUE(holder.OpenForReading(Source()));
+        EXPECT_EQ(CopyUpdateFile(Source(), Destination()), CR_SRC_OPEN) << "held by another opener";
+    }
+    EXPECT_FALSE(fs::exists(DestinationFile()));
+}
+
+TEST_F(CopierTest, DestinationHeldElsewhereKeepsItsContent) {
+    WriteBytes(SourceFile(), PatternBytes(100));
+    WriteBytes(DestinationFile(), "in use");
+    {
+        platform::File holder;
+        ASSERT_TRUE(holder.OpenForReading(Destination()));
+        EXPECT_EQ(CopyUpdateFile(Source(), Destination()), CR_DST_OPEN);
+    }
+    EXPECT_EQ(ReadBytes(DestinationFile()), "in use");
+    platform::File again;
+    EXPECT_TRUE(again.OpenForReading(Source())) << "the source is closed again";
+}
+
+TEST_F(CopierTest, FullMediumKeepsPartialFile) {
+    UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_FULL");
+    const std::string bytes = PatternBytes(200 * 1024);
+    WriteBytes(SourceFile(), bytes);
+    const fs::path partial = fs::path(medium) / "big.bin";
+    const testing_support::RemovedAtEnd cleanup(partial);
+
+    EXPECT_EQ(CopyUpdateFile(Source(), medium + L"big.bin"), CR_DISK_FULL);
+    ASSERT_TRUE(fs::exists(partial));
+    const std::string written = ReadBytes(partial);
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_LT(written.size(), bytes.size());
+    EXPECT_EQ(written, bytes.substr(0, written.size()));
+    platform::File again;
+    EXPECT_TRUE(again.CreateForWriting(medium + L"big.bin")) << "the destination is closed again";
+}
+
+TEST_F(CopierTest, ReadOnlyMediumRefusesDestination) {
+    UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_READONLY");
+    WriteBytes(SourceFile(), PatternBytes(100));
+    EXPECT_EQ(CopyUpdateFile(Source(), medium + L"copy.bin"), CR_DST_OPEN);
+    EXPECT_FALSE(fs::exists(fs::path(medium) / "copy.bin"));
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The messages between the copy job and the progress dialog.
+//   WM_COPY_START     the dialog to itself: request the run.
+//   WM_COPY_PROGRESS  wParam: the bar's target 0-500 once this file is done;
+//                     lParam: const wchar_t*, the file's listed name.
+//   WM_COPY_DONE      wParam: the CopyResult's 32 bits, zero-extended (read it
+//                     back with ResultOfDone); lParam: const wchar_t* or null.
+// The texts stay valid until the next run of the job.
+#include <cstdint>
+
+#include "platform/Window.h"
+#include "update/ResultCodes.h"
+
+constexpr unsigned WM_COPY_START = platform::kAppMessageBase + 1;
+constexpr unsigned WM_COPY_PROGRESS = platform::kAppMessageBase + 2;
+constexpr unsigned WM_COPY_DONE = platform::kAppMessageBase + 3;
+
+inline platform::WParam WParamOfResult(CopyResult result) {
+    return static_cast<platform::WParam>(static_cast<std::uint32_t>(result));
+}
+
+inline CopyResult ResultOfDone(platform::WParam wParam) {
+    return static_cast<CopyResult>(static_cast<std::uint32_t>(wParam));
+}
