@@ -1,0 +1,41 @@
+#pragma once
+// Writes the update manifest verup.inf: one name record per file, in the
+// record format that the program's manifest reader takes. Names come in as
+// UTF-8 and are stored as narrow Windows-1252 text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace verupgen {
+
+constexpr std::uint32_t kModelCode = 0x0542;
+constexpr std::uint8_t kNameRecordKind = 0x20;
+constexpr std::size_t kNameRecordHeaderBytes = 16;  // size, tag and eight unused bytes
+// The program's file list has 50 slots and slot 0 is the manifest itself.
+constexpr std::size_t kMaxNames = 49;
+// The reader's name buffer holds 256 bytes, its end zero included.
+constexpr std::size_t kMaxNameBytes = 255;
+
+// A name converted for the manifest, or why it cannot go into one.
+struct ManifestName {
+    std::string narrow;   // Windows-1252 bytes, without the end zero
+    std::string problem;  // empty when the name can be written
+};
+
+// Checks one UTF-8 name and converts it to Windows-1252.
+ManifestName ToManifestName(std::string_view utf8Name);
+
+// The name record of a converted name: record size, tag (kind 0x20, model
+// 0x0542), eight zero bytes, the name and its end zero.
+std::string EncodeNameRecord(std::string_view narrowName);
+
+// The whole manifest, or the first refusal as a message that quotes the name.
+struct Manifest {
+    std::string bytes;
+    std::string error;  // empty on success
+};
+Manifest BuildManifest(const std::vector<std::string>& utf8Names);
+
+}  // namespace verupgen

@@ -1,0 +1,133 @@
+// verupgen: writes the update manifest verup.inf for a list of file names.
+//
+//   verupgen -o OUTPUT [-l LISTFILE]... [NAME]...
+//
+// Names come from the arguments and from list files (UTF-8, one name a line,
+// blank lines skipped), in that order. Nothing is written when a name would be
+// refused; the message names it and the exit status is 1 (2 for a usage error).
+#include "tools/ManifestWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRefused = 1;
+constexpr int kUsageError = 2;
+
+constexpr const char* kUsage = "usage: verupgen -o OUTPUT [-l LISTFILE]... [NAME]...\n";
+
+int Fail(const std::string& message, int status) {
+    std::cerr << "verupgen: " << message << "\n";
+    return status;
+}
+
+bool ReadListFile(const std::string& utf8Path, std::vector<std::string>& names) {
+    std::ifstream list(std::filesystem::u8path(utf8Path), std::ios::binary);
+    if (!list) {
+        return false;
+    }
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    std::string line;
+    for (bool first = true; std::getline(list, line); first = false) {
+        if (first && line.compare(0, byteOrderMark.size(), byteOrderMark) == 0) {
+            line.erase(0, byteOrderMark.size());
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            names.push_back(line);
+        }
+    }
+    return true;
+}
+
+int Run(const std::vector<std::string>& args) {
+    std::string output;
+    std::vector<std::string> names;
+    std::vector<std::string> listFiles;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "-o" && hasValue) {
+            output = args[++i];
+        } else if (args[i] == "-l" && hasValue) {
+            listFiles.push_back(args[++i]);
+        } else if (args[i] == "-o" || args[i] == "-l") {
+            return Fail(args[i] + " needs a value\n" + kUsage, kUsageError);
+        } else {
+            names.push_back(args[i]);
+        }
+    }
+    if (output.empty()) {
+        return Fail(std::string("no output file given\n") + kUsage, kUsageError);
+    }
+    for (const std::string& listFile : listFiles) {
+        if (!ReadListFile(listFile, names)) {
+            return Fail("cannot read the list file " + listFile, kUsageError);
+        }
+    }
+
+    const verupgen::Manifest manifest = verupgen::BuildManifest(names);
+    if (!manifest.error.empty()) {
+        return Fail(manifest.error + "; nothing written", kRefused);
+    }
+    std::ofstream out(std::filesystem::u8path(output), std::ios::binary | std::ios::trunc);
+    out.write(manifest.bytes.data(), static_cast<std::streamsize>(manifest.bytes.size()));
+    out.close();
+    if (!out) {
+        return Fail("cannot write " + output, kRefused);
+    }
+    return 0;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over as UTF-16; they go on as UTF-8.
+namespace {
+
+std::string Utf16ToUtf8(const wchar_t* text) {
+    std::string utf8;
+    while (*text != 0) {
+        char32_t codePoint = static_cast<char16_t>(*text++);
+        const bool highSurrogate = codePoint >= 0xD800 && codePoint <= 0xDBFF;
+        if (highSurrogate && *text >= 0xDC00 && *text <= 0xDFFF) {
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (static_cast<char16_t>(*text++) - 0xDC00);
+        }
+        if (codePoint < 0x80) {
+            utf8.push_back(static_cast<char>(codePoint));
+        } else if (codePoint < 0x800) {
+            utf8.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        } else if (codePoint < 0x10000) {
+            utf8.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+            utf8.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        } else {
+            utf8.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+            utf8.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(Utf16ToUtf8(argv[i]));
+    }
+    return Run(args);
+}
+#else
+int main(int argc, char** argv) {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif
