@@ -90,8 +90,11 @@ std::vector<Post> Decode(const std::vector<Received>& received) {
 
 std::set<std::string> FilesBelow(const fs::path& root) {
     std::set<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(root).generic_string());
+    // An empty drive root has no entries at all, which the iterator of the
+    // Windows build reports as an error: that is an empty set here.
+    std::error_code empty;
+    for (fs::recursive_directory_iterator entry(root, empty), end; !empty && entry != end; entry.increment(empty))
+        if (entry->is_regular_file()) files.insert(entry->path().lexically_relative(root).generic_string());
     return files;
 }
 
@@ -237,7 +240,7 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
     ASSERT_EQ(received.size(), 6u);
     EXPECT_GE(received[5].at - received[4].at, std::chrono::milliseconds(950));
     for (const char* name : {"verup.inf", "a.bin", "b.bin", "sub/c.bin"})
-        EXPECT_EQ(testing_support::ReadBytes(folders.drive / name), testing_support::ReadBytes(folders.update / name))
+        EXPECT_TRUE(testing_support::ReadBytes(folders.drive / name) == testing_support::ReadBytes(folders.update / name))
             << name;
 
     // While a run is requested, the setters change nothing.

@@ -31,7 +31,9 @@ TEST_F(CopierTest, CopiesEveryByte) {
         const std::string bytes = PatternBytes(size);
         WriteBytes(SourceFile(), bytes);
         ASSERT_EQ(CopyUpdateFile(Source(), Destination()), CR_OK);
-        EXPECT_EQ(ReadBytes(DestinationFile()), bytes);
+        const std::string copied = ReadBytes(DestinationFile());
+        EXPECT_EQ(copied.size(), bytes.size());
+        EXPECT_TRUE(copied == bytes);
     }
 }
 
@@ -39,7 +41,7 @@ TEST_F(CopierTest, ReplacesLongerFile) {
     WriteBytes(DestinationFile(), std::string(5000, 'x'));
     WriteBytes(SourceFile(), PatternBytes(1000));
     ASSERT_EQ(CopyUpdateFile(Source(), Destination()), CR_OK);
-    EXPECT_EQ(ReadBytes(DestinationFile()), PatternBytes(1000));
+    EXPECT_TRUE(ReadBytes(DestinationFile()) == PatternBytes(1000));
 }
 
 TEST_F(CopierTest, MissingDestinationFolderLeavesSourceClosed) {
@@ -90,7 +92,7 @@ TEST_F(CopierTest, FullMediumKeepsPartialFile) {
     const std::string written = ReadBytes(partial);
     EXPECT_GT(written.size(), 0u);
     EXPECT_LT(written.size(), bytes.size());
-    EXPECT_EQ(written, bytes.substr(0, written.size()));
+    EXPECT_TRUE(written == bytes.substr(0, written.size())) << "the partial file holds the first bytes";
     platform::File again;
     EXPECT_TRUE(again.CreateForWriting(medium + L"big.bin")) << "the destination is closed again";
 }
