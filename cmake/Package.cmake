@@ -1,0 +1,24 @@
+# The folder users get, made by `cmake --install` and packed by CPack as a
+# ZIP: the program, the five instruction documents and PROG\ (verup.inf and
+# the files it names), all at the folder's root.
+add_subdirectory(docs)
+
+if(TARGET 542UpdateTool)
+  install(TARGETS 542UpdateTool RUNTIME DESTINATION .)
+endif()
+install(FILES ${UT_INSTRUCTION_DOCUMENTS} DESTINATION .)
+install(DIRECTORY ${UT_SAMPLE_DIR}/ DESTINATION PROG)
+
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(package_system win64)
+elseif(WIN32)
+  set(package_system win32)
+else()
+  set(package_system linux)
+endif()
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME 542UpdateTool)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME 542UpdateTool-${PROJECT_VERSION}-${package_system})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "System Update for Tavrio")
+include(CPack)

@@ -1,0 +1,67 @@
+# Packs the build with CPack and checks the ZIP: one folder, named as the
+# package, holding the program (when PROGRAM is set), the five instruction documents
+# and PROG/ with verup.inf and exactly the files that verup.inf names.
+include(${BUILD_DIR}/CPackConfig.cmake)
+set(PACKAGE_NAME ${CPACK_PACKAGE_FILE_NAME})
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
+
+execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+set(zip ${WORK_DIR}/${PACKAGE_NAME}.zip)
+if(NOT status EQUAL 0 OR NOT EXISTS ${zip})
+  message(FATAL_ERROR "cpack did not make ${zip} (${status}):\n${output}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip} WORKING_DIRECTORY ${WORK_DIR}/unpacked)
+string(REGEX REPLACE "\n$" "" listing "${listing}")
+string(REPLACE "\n" ";" entries "${listing}")
+list(FILTER entries EXCLUDE REGEX "/$")  # folders
+list(SORT entries)
+
+# The names in verup.inf: records of size, tag and eight unused bytes, then
+# the name up to its end zero.
+file(READ ${WORK_DIR}/unpacked/${PACKAGE_NAME}/PROG/verup.inf manifest HEX)
+string(LENGTH "${manifest}" manifest_length)
+set(names)
+set(record 0)
+while(record LESS manifest_length)
+  set(size 0)
+  foreach(byte 3 2 1 0)
+    math(EXPR at "${record} + ${byte} * 2")
+    string(SUBSTRING "${manifest}" ${at} 2 digits)
+    math(EXPR size "${size} * 256 + 0x${digits}")
+  endforeach()
+  set(name "")
+  math(EXPR at "${record} + 32")
+  string(SUBSTRING "${manifest}" ${at} 2 digits)
+  while(NOT digits STREQUAL "00")
+    math(EXPR code "0x${digits}")
+    string(ASCII ${code} character)
+    string(APPEND name "${character}")
+    math(EXPR at "${at} + 2")
+    string(SUBSTRING "${manifest}" ${at} 2 digits)
+  endwhile()
+  list(APPEND names ${name})
+  math(EXPR record "${record} + ${size} * 2")
+endwhile()
+
+set(expected)
+if(PROGRAM)
+  list(APPEND expected ${PACKAGE_NAME}/${PROGRAM})
+endif()
+foreach(language EN FR GE ES NL)
+  list(APPEND expected ${PACKAGE_NAME}/Tavrio_${language}.pdf)
+endforeach()
+list(APPEND expected ${PACKAGE_NAME}/PROG/verup.inf)
+foreach(name IN LISTS names)
+  list(APPEND expected ${PACKAGE_NAME}/PROG/${name})
+endforeach()
+list(SORT expected)
+
+if(NOT entries STREQUAL expected OR NOT names)
+  string(REPLACE ";" "\n  " entries "${entries}")
+  string(REPLACE ";" "\n  " expected "${expected}")
+  message(FATAL_ERROR "${zip} holds\n  ${entries}\nexpected\n  ${expected}")
+endif()
