@@ -1,0 +1,77 @@
+// The manifest writer against the program's manifest reader: what the writer
+// accepts, the reader reads back name for name; what the writer refuses
+// because the program could not take it, the reader refuses too.
+#include "tools/ManifestWriter.h"
+#include "update/ResultCodes.h"
+#include "update/UpdateManifest.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+// UTF-8 (Latin-1 range and ASCII) as the wide text the program shows.
+std::wstring WideOf(const std::string& utf8) {
+    std::wstring wide;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            wide += static_cast<wchar_t>(byte);
+        } else {
+            wide += static_cast<wchar_t>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        }
+    }
+    return wide;
+}
+
+std::int32_t ReadBack(const TempFolder& folder, const std::string& manifest, FileList& list) {
+    WriteBytes(folder.Path() / "verup.inf", manifest);
+    return ReadUpdateManifest(folder.Prefix() + kManifestName, &list);
+}
+
+TEST(WriterAndReader, ReaderGetsBackEveryNameTheWriterTakes) {
+    const std::vector<std::vector<std::string>> manifests = {
+        {"TAVRIO.BIN"},
+        {"TAVRIO.BIN", "FONTS.DAT", "MENU.DAT", "VERSION.TXT"},
+        {"Men\xC3\xBC.dat", "\xC3\x89t\xC3\xA9 \xC3\xB1.txt", "sub\\file.bin", "a..b"},
+        {std::string(255, 'x')},
+        std::vector<std::string>(verupgen::kMaxNames, "SAME.BIN"),
+    };
+    for (const std::vector<std::string>& names : manifests) {
+        const verupgen::Manifest manifest = verupgen::BuildManifest(names);
+        ASSERT_EQ(manifest.error, "");
+        TempFolder folder;
+        FileList list;
+        ASSERT_EQ(ReadBack(folder, manifest.bytes, list), static_cast<std::int32_t>(names.size()));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(list[i + 1], WideOf(names[i])) << names[i];
+        }
+    }
+}
+
+TEST(WriterAndReader, ReaderRefusesWhatTheWriterRefuses) {
+    const std::vector<std::vector<std::string>> manifests = {
+        {"\\TAVRIO.BIN"}, {"/TAVRIO.BIN"},  {"E:TAVRIO.BIN"},   {".."},
+        {"..\\up.bin"},   {"sub/../x.bin"}, {std::string(256, 'x')},
+        std::vector<std::string>(verupgen::kMaxNames + 1, "SAME.BIN"),
+    };
+    for (const std::vector<std::string>& names : manifests) {
+        EXPECT_NE(verupgen::BuildManifest(names).error, "") << names.front();
+        // The same records, written without the writer's checks.
+        std::string records;
+        for (const std::string& name : names) {
+            records += verupgen::EncodeNameRecord(name);
+        }
+        TempFolder folder;
+        FileList list;
+        EXPECT_EQ(ReadBack(folder, records, list), CR_BAD_RECORD) << names.front();
+    }
+}
+
+}  // namespace
