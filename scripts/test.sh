@@ -35,7 +35,10 @@ if [ -f scripts/window-drives.sh ]; then
   source scripts/window-drives.sh
   ut_window_drives "$run/drives"
 fi
+# Drive settings take effect with a new wineserver; a persistent one saves
+# its start-up (about 2.5 s) for every test.
 wineserver -k 2>/dev/null || true
+wineserver -p
 
 # One CTest run over all builds, so the output ends with one summary.
 mkdir -p "$run/all"
