@@ -2,6 +2,7 @@
 // Reads the numbered resources of a Windows program file (PE format) with
 // plain file reading, so that the tests look at what the resource compiler
 // and the linker really put into the program.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>

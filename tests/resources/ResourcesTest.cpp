@@ -350,6 +350,9 @@ TEST_P(Resources, VersionBlock) {
     for (const auto& [key, text] : expected) {
         EXPECT_EQ(block.texts[table + key], text) << key;
     }
+    const std::string projectVersion = UT_PROJECT_VERSION;
+    EXPECT_EQ(block.texts[table + "FileVersion"], std::u16string(projectVersion.begin(), projectVersion.end()))
+        << "the version block and the package name carry the same version";
     EXPECT_FALSE(block.texts[table + "CompanyName"].empty());
     EXPECT_FALSE(block.texts[table + "LegalCopyright"].empty());
     EXPECT_EQ(block.binaries["VarFileInfo/Translation"], (Bytes{0x09, 0x04, 0xB0, 0x04})) << "0x409, 1200";
