@@ -1,26 +1,49 @@
-// The portable half of File: gathers small writes into one system write, so
-// that the copier's 512-byte steps do not each cost a system call.
+// The portable half of File. It reads ahead and gathers writes in large
+// blocks, so that the copier's 512-byte steps do not each cost a system call.
+// A file is opened without sharing, so no one else can change it meanwhile.
 #include "platform/File.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <utility>
-#include <vector>
 
 #include "platform/SystemFile.h"
 
 namespace platform {
 
 namespace {
-constexpr std::size_t kWriteGatherBytes = 64 * 1024;
+constexpr std::size_t kBlockBytes = 256 * 1024;
 }
 
 struct File::Impl {
     system_file::Handle handle = system_file::kNoHandle;
-    std::vector<unsigned char> pending;  // written by the caller, not yet by the system
+    // Read ahead or gathered for writing, as the file is opened.
+    std::unique_ptr<unsigned char[]> block;
+    std::size_t pending = 0;  // bytes of block written by the caller, not yet by the system
+    std::size_t readAt = 0;   // block[readAt, readEnd) is read by the system, not yet by the caller
+    std::size_t readEnd = 0;
 
     void RequireOpen() const {
         if (handle == system_file::kNoHandle) throw FileError(FileErrorCause::InvalidFile);
     }
+
+    unsigned char* Block() {
+        if (!block) block.reset(new (std::nothrow) unsigned char[kBlockBytes]);
+        if (!block) throw FileError(FileErrorCause::Generic);
+        return block.get();
+    }
+
+    std::size_t Unread() const { return readEnd - readAt; }
+
+    // False at the end of the file.
+    bool ReadAhead() {
+        readEnd = system_file::Read(handle, Block(), kBlockBytes);
+        readAt = 0;
+        return readEnd > 0;
+    }
+
+    void DropReadAhead() { readAt = readEnd = 0; }
 
     void WriteThrough(const void* data, std::size_t count) {
         if (system_file::Write(handle, data, count) != count)
@@ -29,16 +52,18 @@ struct File::Impl {
 
     // A failed write leaves nothing pending: those bytes are lost with it.
     void WritePending() {
-        if (pending.empty()) return;
-        std::vector<unsigned char> bytes;
-        bytes.swap(pending);
-        WriteThrough(bytes.data(), bytes.size());
+        if (pending > 0) WriteThrough(block.get(), std::exchange(pending, 0));
     }
 
     bool Open(const std::wstring& path, system_file::Access access) {
         if (handle != system_file::kNoHandle) return false;
         handle = system_file::Open(path, access);
         return handle != system_file::kNoHandle;
+    }
+
+    void Release() {
+        DropReadAhead();
+        system_file::Close(std::exchange(handle, system_file::kNoHandle));
     }
 };
 
@@ -60,21 +85,29 @@ bool File::CreateForWriting(const std::wstring& path) {
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
-    impl_->RequireOpen();
-    return system_file::Read(impl_->handle, buffer, count);
+    auto& impl = *impl_;
+    impl.RequireOpen();
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count && (impl.Unread() > 0 || impl.ReadAhead())) {
+        const std::size_t take = std::min(count - done, impl.Unread());
+        std::memcpy(out + done, impl.block.get() + impl.readAt, take);
+        impl.readAt += take;
+        done += take;
+    }
+    return done;
 }
 
 void File::Write(const void* data, std::size_t count) {
-    impl_->RequireOpen();
-    auto& pending = impl_->pending;
-    if (pending.size() + count > kWriteGatherBytes) impl_->WritePending();
-    if (count >= kWriteGatherBytes) {
-        impl_->WriteThrough(data, count);
+    auto& impl = *impl_;
+    impl.RequireOpen();
+    if (impl.pending + count > kBlockBytes) impl.WritePending();
+    if (count >= kBlockBytes) {
+        impl.WriteThrough(data, count);
         return;
     }
-    if (pending.capacity() < kWriteGatherBytes) pending.reserve(kWriteGatherBytes);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    pending.insert(pending.end(), bytes, bytes + count);
+    std::memcpy(impl.Block() + impl.pending, data, count);
+    impl.pending += count;
 }
 
 void File::Flush() {
@@ -90,19 +123,19 @@ void File::Close() {
         impl.WritePending();
     } catch (const FileError&) {
         try {
-            system_file::Close(std::exchange(impl.handle, system_file::kNoHandle));
+            impl.Release();
         } catch (const FileError&) {
         }
         throw;
     }
-    system_file::Close(std::exchange(impl.handle, system_file::kNoHandle));
+    impl.Release();
 }
 
 bool File::IsOpen() const { return impl_->handle != system_file::kNoHandle; }
 
 std::uint64_t File::Position() const {
     impl_->RequireOpen();
-    return system_file::Position(impl_->handle) + impl_->pending.size();
+    return system_file::Position(impl_->handle) + impl_->pending - impl_->Unread();
 }
 
 std::uint64_t File::Length() const {
@@ -111,9 +144,16 @@ std::uint64_t File::Length() const {
 }
 
 void File::MoveBy(std::int64_t offset) {
-    impl_->RequireOpen();
-    impl_->WritePending();
-    system_file::MoveBy(impl_->handle, offset);
+    auto& impl = *impl_;
+    impl.RequireOpen();
+    impl.WritePending();
+    const auto target = static_cast<std::int64_t>(impl.readAt) + offset;
+    if (target >= 0 && target <= static_cast<std::int64_t>(impl.readEnd)) {
+        impl.readAt = static_cast<std::size_t>(target);
+        return;
+    }
+    system_file::MoveBy(impl.handle, offset - static_cast<std::int64_t>(impl.Unread()));
+    impl.DropReadAhead();
 }
 
 }  // namespace platform

@@ -1,0 +1,119 @@
+// Copy benchmark: about 100 MB in 20 files through the copy job (a real
+// worker thread, real posts to a receiver) against cp of the same files
+// followed by a sync of the destination's file system, in the same run.
+// Usage: copy_bench FOLDER   (FOLDER on the medium to measure, e.g. a tmpfs)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/PostTarget.h"
+#include "tools/ManifestWriter.h"
+#include "update/CopyMessages.h"
+#include "update/DelCopyThread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFiles = 20;
+constexpr std::size_t kFileBytes = 5 * 1024 * 1024;
+constexpr int kRounds = 7;
+
+std::string FileName(int i) { return "DATA" + std::to_string(i) + ".BIN"; }
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void MakeUpdateFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::string bytes(kFileBytes, '\0');
+    std::vector<std::string> names;
+    for (int i = 0; i < kFiles; ++i) {
+        for (std::size_t b = 0; b < bytes.size(); ++b) bytes[b] = static_cast<char>((b * 31 + i) >> 3);
+        WriteFile(folder / FileName(i), bytes);
+        names.push_back(FileName(i));
+    }
+    WriteFile(folder / "verup.inf", verupgen::BuildManifest(names).bytes);
+}
+
+void EmptyFolder(const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+}
+
+// Seconds from the work request to the job's last progress post: every file
+// copied and flushed, before the job's fixed pause of one second.
+double TimeCopyJob(const fs::path& update, const fs::path& destination) {
+    platform::PostTarget target;
+    CDelCopyThread job;
+    if (!job.Start()) std::exit(1);
+    job.SetTargetWindow(target.Handle());
+    job.SetDestRoot((destination / "").wstring());
+    job.SetUpdateFolder((update / "").wstring());
+    const auto start = Clock::now();
+    job.m_bBusy = true;
+    job.m_eventWork.Set();
+
+    int progressPosts = 0;
+    Clock::time_point copied{};
+    platform::PostedMessage message;
+    while (target.Next(message, 60000) && message.message != WM_COPY_DONE) {
+        if (++progressPosts == kFiles + 2) copied = Clock::now();
+    }
+    job.Stop();
+    if (message.message != WM_COPY_DONE || ResultOfDone(message.wParam) != CR_OK || progressPosts != kFiles + 2) {
+        std::fprintf(stderr, "the copy job failed\n");
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(copied - start).count();
+}
+
+double TimeCp(const fs::path& update, const fs::path& destination) {
+    const std::string command = "cp '" + update.string() + "'/* '" + destination.string() + "'/ && sync -f '" +
+                                destination.string() + "'";
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "cp failed\n");
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: copy_bench FOLDER\n");
+        return 2;
+    }
+    const fs::path root = fs::absolute(argv[1]) / "copy-bench";
+    const fs::path update = root / "PROG";
+    const fs::path destination = root / "drive";
+    MakeUpdateFolder(update);
+
+    std::vector<double> ours, cp;
+    for (int round = 0; round < kRounds; ++round) {
+        EmptyFolder(destination);
+        ours.push_back(TimeCopyJob(update, destination));
+        EmptyFolder(destination);
+        cp.push_back(TimeCp(update, destination));
+    }
+    fs::remove_all(root);
+
+    // The best round of each: what is left once other load on the machine is not.
+    const double oursBest = *std::min_element(ours.begin(), ours.end());
+    const double cpBest = *std::min_element(cp.begin(), cp.end());
+    std::printf("copied %d files, %zu MB, best of %d rounds\n", kFiles + 1, kFiles * kFileBytes >> 20, kRounds);
+    std::printf("copy job : %.3f s (without its fixed 1 s pause before the result)\n", oursBest);
+    std::printf("cp + sync: %.3f s\n", cpBest);
+    std::printf("ratio ours / cp: %.2f\n", oursBest / cpBest);
+    return 0;
+}
