@@ -75,6 +75,10 @@ const ReaderCase kRecordCases[] = {
      {L"a", L"b"}},
     {"skipped record past the end", NameRecord("a.bin") + Record(1000, kSkipTag, "xy"), 1,
      {L"a.bin"}},
+    {"records across large skipped ones",
+     SkipRecord(256 * 1024 - 12) + NameRecord("across.bin" + Zeros(200)) + SkipRecord(1024 * 1024 + 3) +
+         NameRecord("after.bin"),
+     2, {L"across.bin", L"after.bin"}},
     {"names with folder parts", NameRecord("sub\\file.bin") + NameRecord("sub/other.bin"), 2,
      {L"sub\\file.bin", L"sub/other.bin"}},
     {"dots that are not a parent", NameRecord("..name") + NameRecord("a..b\\c.") , 2,
