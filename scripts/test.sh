@@ -36,9 +36,12 @@ if [ -f scripts/window-drives.sh ]; then
   ut_window_drives "$run/drives"
 fi
 # Drive settings take effect with a new wineserver; a persistent one saves
-# its start-up (about 2.5 s) for every test.
+# its start-up (about 2.5 s) for every test. The prefix's own services start
+# here, detached: started by a test under CTest they would hold its output
+# pipe open and CTest would wait for them.
 wineserver -k 2>/dev/null || true
 wineserver -p
+wine wineboot </dev/null >/dev/null 2>&1
 
 # One CTest run over all builds, so the output ends with one summary.
 mkdir -p "$run/all"
