@@ -1,0 +1,32 @@
+#include "app/542UpdateToolApp.h"
+
+#include "app/ModuleDir.h"
+#include "app/Settings.h"
+#include "platform/ModulePath.h"
+#include "platform/Profile.h"
+#include "ui/542UpdateToolDlg.h"
+
+C542UpdateToolApp::C542UpdateToolApp() {
+    m_dwRestartManagerSupportFlags = kRestartManagerSupportRestart;
+}
+
+bool C542UpdateToolApp::InitInstance() {
+    platform::RegisterCommonControls();
+    CWinApp::InitInstance();
+    std::wstring folder;
+    GetModuleDir(folder);
+    RunMainWindow(SettingsPath(folder, platform::ModuleFileName()));
+    return false;
+}
+
+void C542UpdateToolApp::RunMainWindow(const std::wstring& settingsPath) {
+    const std::int32_t stored =
+        StoredLangOffset(platform::ReadProfileString(settingsPath, kLanguageSection, kLanguageKey));
+    C542UpdateToolDlg dialog;
+    m_pMainWnd = &dialog;
+    dialog.m_nLangOffset = stored;
+    dialog.DoModal();
+    platform::WriteProfileString(settingsPath, kLanguageSection, kLanguageKey,
+                                 std::to_wstring(dialog.m_nLangOffset));
+    m_pMainWnd = nullptr;
+}

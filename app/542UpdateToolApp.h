@@ -1,0 +1,18 @@
+#pragma once
+// The application: reads the language from the settings file, runs the main
+// window and stores the language when the window closes.
+#include <string>
+
+#include "platform/App.h"
+
+class C542UpdateToolApp : public CWinApp {
+public:
+    C542UpdateToolApp();
+
+    // The whole program; returns false, so that it ends afterwards.
+    bool InitInstance() override;
+
+    // Runs the main window in the language stored in the settings file and
+    // stores the language it closes with.
+    void RunMainWindow(const std::wstring& settingsPath);
+};

@@ -1,0 +1,4 @@
+// The program's one application object, run by the program's entry.
+#include "app/542UpdateToolApp.h"
+
+C542UpdateToolApp theApp;

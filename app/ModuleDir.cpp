@@ -1,0 +1,39 @@
+#include "app/ModuleDir.h"
+
+#include "platform/ModulePath.h"
+
+namespace {
+
+constexpr std::size_t kMaxFolderPart = 255;
+
+std::size_t DriveLength(const std::wstring& path) {
+    return path.size() >= 2 && path[1] == L':' ? 2 : 0;
+}
+
+// Where the file name starts: after the last separator, or after the drive.
+std::size_t NameStart(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? DriveLength(path) : separator + 1;
+}
+
+}  // namespace
+
+std::wstring FolderOfPath(const std::wstring& path) {
+    const std::size_t drive = DriveLength(path);
+    const std::size_t name = NameStart(path);
+    if (name - drive > kMaxFolderPart) return {};
+    return path.substr(0, name);
+}
+
+std::wstring BaseNameOfPath(const std::wstring& path) {
+    const std::wstring name = path.substr(NameStart(path));
+    return name.substr(0, name.rfind(L'.'));
+}
+
+bool GetModuleDir(std::wstring& folder) {
+    folder.clear();
+    const std::wstring path = platform::ModuleFileName();
+    if (path.empty()) return false;
+    folder = FolderOfPath(path);
+    return true;
+}

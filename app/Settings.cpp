@@ -1,0 +1,30 @@
+#include "app/Settings.h"
+
+#include "app/ModuleDir.h"
+#include "i18n/Languages.h"
+
+namespace {
+
+// Plain decimal: an optional minus and at most nine digits, nothing else.
+std::optional<std::int32_t> ParseDecimal(const std::wstring& text) {
+    const std::size_t digitsStart = !text.empty() && text[0] == L'-' ? 1 : 0;
+    const std::size_t digits = text.size() - digitsStart;
+    if (digits == 0 || digits > 9) return std::nullopt;
+    std::int32_t value = 0;
+    for (std::size_t i = digitsStart; i < text.size(); ++i) {
+        if (text[i] < L'0' || text[i] > L'9') return std::nullopt;
+        value = value * 10 + (text[i] - L'0');
+    }
+    return digitsStart ? -value : value;
+}
+
+}  // namespace
+
+std::wstring SettingsPath(const std::wstring& folder, const std::wstring& exePath) {
+    return folder + BaseNameOfPath(exePath) + L".ini";
+}
+
+std::int32_t StoredLangOffset(const std::optional<std::wstring>& value) {
+    if (!value) return 0;
+    return LangOffsetOrEnglish(ParseDecimal(*value).value_or(0));
+}

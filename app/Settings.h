@@ -1,0 +1,16 @@
+#pragma once
+// The settings file beside the executable: section LANGUAGE, key SLCT_LANG,
+// the language offset in decimal.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+constexpr wchar_t kLanguageSection[] = L"LANGUAGE";
+constexpr wchar_t kLanguageKey[] = L"SLCT_LANG";
+
+// The folder, the executable's name without its last extension, and ".ini".
+std::wstring SettingsPath(const std::wstring& folder, const std::wstring& exePath);
+
+// The stored language offset: one of the five when the value is that number
+// in plain decimal, 0 for anything else and for no value.
+std::int32_t StoredLangOffset(const std::optional<std::wstring>& value);

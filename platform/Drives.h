@@ -1,0 +1,37 @@
+#pragma once
+// Logical drives, drive types and the volume data of device notifications.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Bit n set: drive letter A + n exists.
+std::uint32_t LogicalDriveMask();
+
+// The type of the drive whose root (such as E:\) is given.
+unsigned DriveType(const std::wstring& root);
+constexpr unsigned kDriveNoRootDir = 1;  // the letter names no drive
+constexpr unsigned kDriveRemovable = 2;
+
+// Events of WM_DEVICECHANGE.
+constexpr unsigned kDeviceArrival = 0x8000;
+constexpr unsigned kDeviceRemoveComplete = 0x8004;
+
+// The data of a volume arrival or removal: a header whose device type is
+// kDeviceTypeVolume, followed by the volume's drive letters as a mask. Laid
+// out as the system lays it out.
+constexpr std::uint32_t kDeviceTypeVolume = 2;
+struct DeviceBroadcastHeader {
+    std::uint32_t size;
+    std::uint32_t deviceType;
+    std::uint32_t reserved;
+};
+struct VolumeBroadcast {
+    std::uint32_t size;
+    std::uint32_t deviceType;
+    std::uint32_t reserved;
+    std::uint32_t unitMask;
+    std::uint16_t flags;
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+// The path of the running executable.
+#include <string>
+
+namespace platform {
+
+// The full path of the program's own executable, at most 259 characters, or
+// the empty string when the system gives none.
+std::wstring ModuleFileName();
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// For the window tests: drives the program's windows from another thread or
+// process the way a person would, with the messages the system sends for
+// mouse and key input, and reads back what a person would see.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Dialog.h"
+
+namespace platform::ui_driver {
+
+unsigned CurrentThreadId();
+
+// The first visible dialog (a message box is one too) of the thread whose
+// owner is owner (null: a dialog without owner); null when none appears in time.
+WindowHandle WaitForDialog(unsigned threadId, WindowHandle owner, unsigned timeoutMs = 10000);
+// True once the window is gone.
+bool WaitUntilGone(WindowHandle window, unsigned timeoutMs = 10000);
+bool IsWindowAlive(WindowHandle window);
+// Cancels every dialog and message box the thread still shows, innermost
+// first, as Escape would; true once none is left.
+bool CancelThreadDialogs(unsigned threadId, unsigned timeoutMs = 10000);
+
+std::wstring WindowText(WindowHandle window);
+// Under Wine a message box's text is control kMessageBoxTextId.
+std::wstring ControlText(WindowHandle dialog, int id);
+constexpr int kMessageBoxTextId = 0xFFFF;
+bool IsEnabled(WindowHandle window);
+bool IsControlEnabled(WindowHandle dialog, int id);
+void SetControlEnabled(WindowHandle dialog, int id, bool enabled);
+
+// A mouse click on the button: posted, so a box the click opens does not
+// hold the caller.
+void ClickButton(WindowHandle dialog, int id);
+// The command the dialog manager sends for Enter (cmd::Ok) and Escape
+// (cmd::Cancel), posted.
+void PostCommand(WindowHandle dialog, int id);
+void PostSysCommand(WindowHandle window, unsigned command);
+
+// A key pressed and released on the window that has the thread's keyboard
+// focus, through the thread's message loop (so the dialog manager sees it).
+enum class Key { Enter, Escape, Up, Down };
+bool PressKey(unsigned threadId, Key key);
+// The id of the control that has the thread's keyboard focus, or 0.
+int FocusedControlId(unsigned threadId);
+
+// Selects the entry and tells the dialog as the combo box does when the
+// user picks it.
+void PickComboEntry(WindowHandle dialog, int id, int index);
+// Fills the combo box with entries and selects one (-1: none), without
+// telling the dialog: a list as an earlier session of use left it.
+void SetComboEntries(WindowHandle dialog, int id, const std::vector<std::wstring>& entries,
+                     int selected);
+std::vector<std::wstring> ComboEntries(WindowHandle dialog, int id);
+int ComboSelection(WindowHandle dialog, int id);
+
+// WM_DEVICECHANGE with volume data for the drive letters of unitMask, sent
+// (not posted); the window's result.
+LResult SendVolumeChange(WindowHandle window, unsigned event, std::uint32_t unitMask);
+LResult SendDeviceChangeWithoutData(WindowHandle window, unsigned event);
+// What the system's default handling gives for WM_DEVICECHANGE with event.
+LResult DefaultDeviceChangeResult(unsigned event);
+
+// The texts of the system menu's items; a separator is the empty text.
+std::vector<std::wstring> SystemMenuItems(WindowHandle window);
+
+// True while the calling thread shows the system's wait cursor.
+bool IsWaitCursorShown();
+
+// The program started as a process of its own, ended at destruction if it
+// still runs.
+class ProgramRun {
+public:
+    explicit ProgramRun(const std::wstring& exePath);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    bool Started() const;
+    // The process's first visible top-level dialog; null when none appears in time.
+    WindowHandle WaitForMainWindow(unsigned timeoutMs = 20000);
+    bool WaitForExit(unsigned timeoutMs = 20000);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::ui_driver

@@ -1,0 +1,57 @@
+// The application object on Win32: the current object, the restart
+// registration, the common controls and the wait cursor.
+#include "platform/win32/WindowsApi.h"
+
+#include <commctrl.h>
+
+#include "platform/App.h"
+
+static_assert(CWinApp::kRestartManagerSupportRestart == 1);
+
+namespace {
+
+CWinApp* currentApp = nullptr;
+
+}  // namespace
+
+CWinApp::CWinApp() : m_pPreviousApp(currentApp) { currentApp = this; }
+
+CWinApp::~CWinApp() { currentApp = m_pPreviousApp; }
+
+CWinApp* AfxGetApp() { return currentApp; }
+
+bool CWinApp::InitInstance() {
+    if (m_dwRestartManagerSupportFlags & kRestartManagerSupportRestart)
+        platform::RegisterForRestart();
+    return true;
+}
+
+void CWinApp::BeginWaitCursor() {
+    const HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    if (m_nWaitCursorCount++ == 0)
+        m_hPreviousCursor = ::SetCursor(wait);
+    else
+        ::SetCursor(wait);
+}
+
+void CWinApp::EndWaitCursor() {
+    if (m_nWaitCursorCount == 0) return;
+    if (--m_nWaitCursorCount == 0) {
+        const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+        ::SetCursor(m_hPreviousCursor ? static_cast<HCURSOR>(m_hPreviousCursor) : arrow);
+    }
+}
+
+namespace platform {
+
+bool RegisterCommonControls() {
+    INITCOMMONCONTROLSEX classes{};
+    classes.dwSize = sizeof classes;
+    classes.dwICC = ICC_WIN95_CLASSES;
+    static_assert(sizeof classes == 8 && ICC_WIN95_CLASSES == 0xFF);
+    return ::InitCommonControlsEx(&classes) != FALSE;
+}
+
+bool RegisterForRestart() { return SUCCEEDED(::RegisterApplicationRestart(nullptr, 0)); }
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// The path of the running executable on Win32.
+#include <windows.h>
+
+#include "platform/ModulePath.h"
+
+namespace platform {
+
+std::wstring ModuleFileName() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::wstring(path, length < MAX_PATH ? length : 0);
+}
+
+}  // namespace platform

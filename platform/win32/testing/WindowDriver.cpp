@@ -1,0 +1,262 @@
+// The window-test driver on Win32: real messages to real windows.
+#include "platform/win32/WindowsApi.h"
+
+#include <dbt.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Controls.h"
+#include "platform/Drives.h"
+#include "platform/WindowDriver.h"
+
+namespace platform::ui_driver {
+
+namespace {
+
+HWND Hwnd(WindowHandle window) { return static_cast<HWND>(window); }
+
+constexpr unsigned kPollMs = 10;
+
+bool IsVisibleDialog(HWND window) {
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    return ::IsWindowVisible(window) && std::wstring(className) == L"#32770";
+}
+
+struct DialogSearch {
+    HWND owner;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK TakeOwnedDialog(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    if (!IsVisibleDialog(window) || ::GetWindow(window, GW_OWNER) != search->owner) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
+    if (IsVisibleDialog(window)) reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+struct ProcessSearch {
+    DWORD processId;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK TakeProcessDialog(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<ProcessSearch*>(param);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    if (processId != search->processId || !IsVisibleDialog(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+template <class Find>
+HWND Poll(unsigned timeoutMs, Find find) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (HWND window = find()) return window;
+        if (::GetTickCount() - start >= timeoutMs) return nullptr;
+        ::Sleep(kPollMs);
+    }
+}
+
+HWND FocusedWindow(unsigned threadId) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
+}
+
+WPARAM VirtualKey(Key key) {
+    switch (key) {
+        case Key::Enter:
+            return VK_RETURN;
+        case Key::Escape:
+            return VK_ESCAPE;
+        case Key::Up:
+            return VK_UP;
+        case Key::Down:
+            return VK_DOWN;
+    }
+    return 0;
+}
+
+}  // namespace
+
+unsigned CurrentThreadId() { return ::GetCurrentThreadId(); }
+
+WindowHandle WaitForDialog(unsigned threadId, WindowHandle owner, unsigned timeoutMs) {
+    return Poll(timeoutMs, [&] {
+        DialogSearch search{Hwnd(owner)};
+        ::EnumThreadWindows(threadId, TakeOwnedDialog, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    });
+}
+
+bool WaitUntilGone(WindowHandle window, unsigned timeoutMs) {
+    HWND gone = Poll(timeoutMs, [&] { return ::IsWindow(Hwnd(window)) ? nullptr : HWND_BOTTOM; });
+    return gone != nullptr;
+}
+
+bool IsWindowAlive(WindowHandle window) { return ::IsWindow(Hwnd(window)) != FALSE; }
+
+bool CancelThreadDialogs(unsigned threadId, unsigned timeoutMs) {
+    const HWND none = Poll(timeoutMs, [&]() -> HWND {
+        std::vector<HWND> dialogs;
+        ::EnumThreadWindows(threadId, CollectDialog, reinterpret_cast<LPARAM>(&dialogs));
+        if (dialogs.empty()) return HWND_BOTTOM;
+        // An enabled dialog is the innermost one: its owners are disabled.
+        for (HWND dialog : dialogs)
+            if (::IsWindowEnabled(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ::Sleep(50);
+        return nullptr;
+    });
+    return none != nullptr;
+}
+
+std::wstring WindowText(WindowHandle window) { return CWnd(window).GetWindowText(); }
+
+std::wstring ControlText(WindowHandle dialog, int id) {
+    return CWnd(::GetDlgItem(Hwnd(dialog), id)).GetWindowText();
+}
+
+bool IsEnabled(WindowHandle window) { return ::IsWindowEnabled(Hwnd(window)) != FALSE; }
+
+bool IsControlEnabled(WindowHandle dialog, int id) {
+    return ::IsWindowEnabled(::GetDlgItem(Hwnd(dialog), id)) != FALSE;
+}
+
+void SetControlEnabled(WindowHandle dialog, int id, bool enabled) {
+    ::EnableWindow(::GetDlgItem(Hwnd(dialog), id), enabled);
+}
+
+void ClickButton(WindowHandle dialog, int id) {
+    ::PostMessageW(::GetDlgItem(Hwnd(dialog), id), BM_CLICK, 0, 0);
+}
+
+void PostCommand(WindowHandle dialog, int id) {
+    ::PostMessageW(Hwnd(dialog), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(Hwnd(dialog), id)));
+}
+
+void PostSysCommand(WindowHandle window, unsigned command) {
+    ::PostMessageW(Hwnd(window), WM_SYSCOMMAND, command, 0);
+}
+
+bool PressKey(unsigned threadId, Key key) {
+    const HWND focus = FocusedWindow(threadId);
+    if (!focus) return false;
+    const WPARAM virtualKey = VirtualKey(key);
+    const UINT scanCode = ::MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC);
+    ::PostMessageW(focus, WM_KEYDOWN, virtualKey, 1 | (static_cast<LPARAM>(scanCode) << 16));
+    ::PostMessageW(focus, WM_KEYUP, virtualKey,
+                   1 | (static_cast<LPARAM>(scanCode) << 16) | (LPARAM{3} << 30));
+    return true;
+}
+
+int FocusedControlId(unsigned threadId) {
+    const HWND focus = FocusedWindow(threadId);
+    return focus ? ::GetDlgCtrlID(focus) : 0;
+}
+
+void PickComboEntry(WindowHandle dialog, int id, int index) {
+    const HWND combo = ::GetDlgItem(Hwnd(dialog), id);
+    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(Hwnd(dialog), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
+}
+
+void SetComboEntries(WindowHandle dialog, int id, const std::vector<std::wstring>& entries,
+                     int selected) {
+    CComboBox combo;
+    combo.Attach(::GetDlgItem(Hwnd(dialog), id));
+    combo.ResetContent();
+    for (const std::wstring& entry : entries) combo.AddString(entry);
+    combo.SetCurSel(selected);
+}
+
+std::vector<std::wstring> ComboEntries(WindowHandle dialog, int id) {
+    CComboBox combo;
+    combo.Attach(::GetDlgItem(Hwnd(dialog), id));
+    std::vector<std::wstring> entries(static_cast<size_t>(std::max(combo.GetCount(), 0)));
+    for (size_t i = 0; i < entries.size(); ++i) combo.GetLBText(static_cast<int>(i), entries[i]);
+    return entries;
+}
+
+int ComboSelection(WindowHandle dialog, int id) {
+    return static_cast<int>(::SendDlgItemMessageW(Hwnd(dialog), id, CB_GETCURSEL, 0, 0));
+}
+
+LResult SendVolumeChange(WindowHandle window, unsigned event, std::uint32_t unitMask) {
+    DEV_BROADCAST_VOLUME volume{};
+    volume.dbcv_size = sizeof volume;
+    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    volume.dbcv_unitmask = unitMask;
+    return ::SendMessageW(Hwnd(window), WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&volume));
+}
+
+LResult SendDeviceChangeWithoutData(WindowHandle window, unsigned event) {
+    return ::SendMessageW(Hwnd(window), WM_DEVICECHANGE, event, 0);
+}
+
+LResult DefaultDeviceChangeResult(unsigned event) {
+    return ::DefWindowProcW(::GetDesktopWindow(), WM_DEVICECHANGE, event, 0);
+}
+
+std::vector<std::wstring> SystemMenuItems(WindowHandle window) {
+    const HMENU menu = ::GetSystemMenu(Hwnd(window), FALSE);
+    std::vector<std::wstring> items;
+    const int count = menu ? ::GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+bool IsWaitCursorShown() { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }
+
+struct ProgramRun::Impl {
+    PROCESS_INFORMATION process{};
+};
+
+ProgramRun::ProgramRun(const std::wstring& exePath) : impl_(std::make_unique<Impl>()) {
+    std::wstring commandLine = L"\"" + exePath + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!::CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &impl_->process)) {
+        impl_->process = PROCESS_INFORMATION{};
+    }
+}
+
+ProgramRun::~ProgramRun() {
+    if (!impl_->process.hProcess) return;
+    if (::WaitForSingleObject(impl_->process.hProcess, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(impl_->process.hProcess, 1);
+        ::WaitForSingleObject(impl_->process.hProcess, 5000);
+    }
+    ::CloseHandle(impl_->process.hThread);
+    ::CloseHandle(impl_->process.hProcess);
+}
+
+bool ProgramRun::Started() const { return impl_->process.hProcess != nullptr; }
+
+WindowHandle ProgramRun::WaitForMainWindow(unsigned timeoutMs) {
+    return Poll(timeoutMs, [&] {
+        ProcessSearch search{impl_->process.dwProcessId};
+        ::EnumWindows(TakeProcessDialog, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    });
+}
+
+bool ProgramRun::WaitForExit(unsigned timeoutMs) {
+    return Started() && ::WaitForSingleObject(impl_->process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+}  // namespace platform::ui_driver

@@ -1,0 +1,68 @@
+// The built program, started as a process of its own from a folder of its
+// own: it opens in the language of its settings file and stores the language
+// it is closed with.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "i18n/LangString.h"
+#include "platform/Profile.h"
+#include "platform/WindowDriver.h"
+#include "ui/DriveList.h"
+#include "ui/resource.h"
+
+using namespace platform;
+using namespace platform::ui_driver;
+
+namespace {
+
+class ProgramRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / L"ut-program-run";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+};
+
+}  // namespace
+
+TEST_F(ProgramRunTest, OpensInTheStoredLanguageAndStoresTheOneItClosesWith) {
+    const struct {
+        const wchar_t* exe;
+        const wchar_t* settings;
+    } names[] = {{L"542UpdateTool.exe", L"542UpdateTool.ini"}, {L"my.tool.exe", L"my.tool.ini"}};
+    for (const auto& name : names) {
+        const std::filesystem::path exe = folder / name.exe;
+        const std::filesystem::path settings = folder / name.settings;
+        std::filesystem::copy_file(UT_PROGRAM_PATH, exe);
+        std::ofstream(settings, std::ios::binary)
+            << "[OTHER]\r\nkept=1\r\n[LANGUAGE]\r\nSLCT_LANG=2000\r\n";
+
+        ProgramRun run(exe.wstring());
+        ASSERT_TRUE(run.Started());
+        WindowHandle main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(WindowText(main), LoadLangString(2000, 10001));
+        EXPECT_EQ(ControlText(main, IDC_BUTTON_COPY), LoadLangString(2000, 10010));
+        EXPECT_EQ(ComboSelection(main, IDC_COMBO_LANGUAGE), 2);
+        if (std::getenv("UT_DRIVE_E_DIR")) {
+            const std::vector<std::wstring> drives{DriveLabel(L"E:\\", 2000),
+                                                   DriveLabel(L"F:\\", 2000)};
+            EXPECT_EQ(ComboEntries(main, IDC_COMBO_DRIVE), drives);
+        }
+        PickComboEntry(main, IDC_COMBO_LANGUAGE, 4);
+        EXPECT_EQ(WindowText(main), LoadLangString(4000, 10001));
+        ClickButton(main, cmd::Cancel);
+        EXPECT_TRUE(run.WaitForExit());
+
+        EXPECT_EQ(ReadProfileString(settings.wstring(), L"LANGUAGE", L"SLCT_LANG"), L"4000");
+        EXPECT_EQ(ReadProfileString(settings.wstring(), L"OTHER", L"kept"), L"1");
+    }
+}

@@ -1,0 +1,47 @@
+// The start-up rules that need no window: the settings file's path and the
+// reading of the stored language.
+#include <gtest/gtest.h>
+
+#include "app/ModuleDir.h"
+#include "app/Settings.h"
+
+TEST(FolderOfPath, KeepsDriveAndFolderWithTheFinalBackslash) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* folder;
+    } cases[] = {
+        {L"C:\\Tools\\542UpdateTool.exe", L"C:\\Tools\\"},
+        {L"E:\\542UpdateTool.exe", L"E:\\"},
+        {L"Z:\\a\\b\\c\\my.tool.exe", L"Z:\\a\\b\\c\\"},
+        {L"\\\\server\\share\\x.exe", L"\\\\server\\share\\"},
+        {L"C:x.exe", L"C:"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+}
+
+TEST(FolderOfPath, AFolderPartBeyond255CharactersGivesNothing) {
+    const std::wstring longest = L"\\" + std::wstring(253, L'a') + L"\\";
+    EXPECT_EQ(FolderOfPath(L"C:" + longest + L"x.exe"), L"C:" + longest);
+    EXPECT_EQ(FolderOfPath(L"C:\\b" + longest.substr(1) + L"x.exe"), L"");
+}
+
+TEST(SettingsPath, IsTheExecutablesBaseNameWithIni) {
+    EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\542UpdateTool.exe"), L"C:\\T\\542UpdateTool.ini");
+    EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\Other.exe"), L"C:\\T\\Other.ini");
+    EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\my.tool.exe"), L"C:\\T\\my.tool.ini");
+    EXPECT_EQ(SettingsPath(L"", L""), L".ini");
+}
+
+TEST(StoredLangOffset, ReadsTheFiveOffsetsAndNothingElse) {
+    const struct {
+        std::optional<std::wstring> value;
+        std::int32_t offset;
+    } cases[] = {
+        {L"0", 0},       {L"1000", 1000},   {L"2000", 2000},     {L"3000", 3000},
+        {L"4000", 4000}, {L"3001", 0},      {L"5000", 0},        {L"-1000", 0},
+        {L"", 0},        {std::nullopt, 0}, {L"1000abc", 0},     {L"abc", 0},
+        {L"+1000", 0},   {L"-", 0},         {L"99999999999", 0}, {L"0001000", 1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StoredLangOffset(c.value), c.offset) << (c.value ? *c.value : L"(none)").size();
+}

@@ -1,0 +1,101 @@
+// Start-up as a whole, in the test's own process: the language read from a
+// settings file, the main window run in it, the language stored on closing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/542UpdateToolApp.h"
+#include "i18n/LangString.h"
+#include "platform/Profile.h"
+#include "ui/WindowTest.h"
+#include "ui/resource.h"
+
+using namespace platform;
+using namespace platform::ui_driver;
+
+namespace {
+
+class StartupTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / L"ut-startup-test";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        settings = (folder / L"542UpdateTool.ini").wstring();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    void WriteSettings(const std::string& content) {
+        std::ofstream(std::filesystem::path(settings), std::ios::binary) << content;
+    }
+    std::string ReadSettings() {
+        std::ifstream in(std::filesystem::path(settings), std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    std::optional<std::wstring> StoredLanguage() {
+        return ReadProfileString(settings, L"LANGUAGE", L"SLCT_LANG");
+    }
+
+    // Runs start-up; drive sees the main window.
+    void Start(const std::function<void(unsigned, WindowHandle)>& drive) {
+        C542UpdateToolApp app;
+        RunDriven([&] { app.RunMainWindow(settings); },
+                  [&](unsigned ui) {
+                      if (WindowHandle main = ExpectDialog(ui, nullptr)) drive(ui, main);
+                  });
+    }
+
+    std::filesystem::path folder;
+    std::wstring settings;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, StartsInTheStoredLanguageOrInEnglish) {
+    const struct {
+        const char* stored;
+        std::int32_t offset;
+    } cases[] = {{"3000", 3000}, {"2000", 2000}, {"3001", 0},   {"5000", 0},
+                 {"-1000", 0},   {"", 0},        {"1000abc", 0}};
+    for (const auto& c : cases) {
+        WriteSettings(std::string("[LANGUAGE]\r\nSLCT_LANG=") + c.stored + "\r\n");
+        Start([&](unsigned, WindowHandle main) {
+            EXPECT_EQ(WindowText(main), LoadLangString(c.offset, 10001)) << c.stored;
+            ClickButton(main, cmd::Cancel);
+        });
+        EXPECT_EQ(StoredLanguage(), std::to_wstring(c.offset)) << c.stored;
+    }
+}
+
+TEST_F(StartupTest, WithoutASettingsFileStartsInEnglishAndCreatesIt) {
+    Start([](unsigned, WindowHandle main) {
+        EXPECT_EQ(WindowText(main), LoadLangString(0, 10001));
+        ClickButton(main, cmd::Cancel);
+    });
+    EXPECT_EQ(StoredLanguage(), L"0");
+}
+
+TEST_F(StartupTest, EveryWayOfClosingStoresTheLanguageAndKeepsTheRestOfTheFile) {
+    for (const CloseWay way :
+         {CloseWay::ExitButton, CloseWay::EscapeKey, CloseWay::CloseBox, CloseWay::EnterKey}) {
+        WriteSettings(
+            "; settings of the "
+            "tool\r\n[OTHER]\r\nname=kept\r\n[LANGUAGE]\r\nSLCT_LANG=bad\r\nNOTE=x\r\n");
+        Start([&](unsigned ui, WindowHandle main) {
+            EXPECT_EQ(WindowText(main), LoadLangString(0, 10001))
+                << "a bad value starts in English";
+            PickComboEntry(main, IDC_COMBO_LANGUAGE, 4);
+            Close(ui, main, way);
+        });
+        EXPECT_EQ(StoredLanguage(), L"4000") << NameOf(way);
+        const std::string content = ReadSettings();
+        EXPECT_NE(content.find("; settings of the tool\r\n[OTHER]\r\nname=kept\r\n"),
+                  std::string::npos)
+            << content;
+        EXPECT_EQ(ReadProfileString(settings, L"LANGUAGE", L"NOTE"), L"x");
+    }
+}

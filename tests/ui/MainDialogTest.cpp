@@ -1,0 +1,145 @@
+// The main window as a person sees it: captions in every language, the
+// language list, the system menu's About box and the ways to close it.
+#include <gtest/gtest.h>
+
+#include "i18n/LangString.h"
+#include "i18n/Languages.h"
+#include "platform/App.h"
+#include "ui/542UpdateToolDlg.h"
+#include "ui/WindowTest.h"
+#include "ui/resource.h"
+
+using namespace platform;
+using namespace platform::ui_driver;
+
+namespace {
+
+// Every caption that follows the language, with the base of its text.
+const std::pair<int, unsigned> kCaptions[] = {
+    {IDC_STATIC_LANGUAGE, 10002}, {IDC_STATIC_STEP1, 10003},        {IDC_STATIC_STEP2, 10004},
+    {IDC_STATIC_STEP3, 10005},    {IDC_STATIC_STEP4, 10006},        {IDC_STATIC_STEP5, 10007},
+    {IDC_STATIC_STEP6, 10008},    {IDC_BUTTON_INSTRUCTIONS, 10009}, {IDC_BUTTON_COPY, 10010},
+    {cmd::Cancel, 10011},
+};
+
+void ExpectCaptionsIn(WindowHandle main, std::int32_t offset) {
+    EXPECT_EQ(WindowText(main), LoadLangString(offset, 10001)) << offset;
+    for (const auto& [id, base] : kCaptions)
+        EXPECT_EQ(ControlText(main, id), LoadLangString(offset, base))
+            << "control " << id << ", offset " << offset;
+}
+
+class MainDialogTest : public testing::Test {
+protected:
+    // Runs the main window in the language of offset while drive works it.
+    std::intptr_t Run(std::int32_t offset,
+                      const std::function<void(unsigned, WindowHandle)>& drive) {
+        app.m_pMainWnd = &dialog;
+        dialog.m_nLangOffset = offset;
+        std::intptr_t result = 0;
+        RunDriven([&] { result = dialog.DoModal(); },
+                  [&](unsigned ui) {
+                      if (WindowHandle main = ExpectDialog(ui, nullptr)) drive(ui, main);
+                  });
+        return result;
+    }
+
+    CWinApp app;
+    C542UpdateToolDlg dialog;
+};
+
+}  // namespace
+
+TEST_F(MainDialogTest, OpensInTheGivenLanguageWithEveryLanguageListedInItsOwn) {
+    for (const std::int32_t offset : kLangOffsets) {
+        C542UpdateToolDlg opened;
+        app.m_pMainWnd = &opened;
+        opened.m_nLangOffset = offset;
+        RunDriven([&] { opened.DoModal(); },
+                  [&](unsigned ui) {
+                      WindowHandle main = ExpectDialog(ui, nullptr);
+                      ExpectCaptionsIn(main, offset);
+                      std::vector<std::wstring> names;
+                      for (const std::int32_t language : kLangOffsets)
+                          names.push_back(LoadLangString(language, 10000));
+                      EXPECT_EQ(ComboEntries(main, IDC_COMBO_LANGUAGE), names);
+                      EXPECT_EQ(ComboSelection(main, IDC_COMBO_LANGUAGE),
+                                static_cast<int>(LangIndexOf(offset)));
+                      EXPECT_EQ(ControlText(main, IDC_STATIC_STEP1), LoadLangString(offset, 10003));
+                      EXPECT_EQ(FocusedControlId(ui), IDC_COMBO_LANGUAGE);
+                      ClickButton(main, cmd::Cancel);
+                  });
+    }
+}
+
+TEST_F(MainDialogTest, PickingALanguageChangesEveryCaptionAtOnce) {
+    const std::intptr_t result = Run(0, [](unsigned, WindowHandle main) {
+        for (const int index : {2, 1, 3, 4, 0, 4}) {
+            PickComboEntry(main, IDC_COMBO_LANGUAGE, index);
+            ExpectCaptionsIn(main, kLangOffsets[static_cast<std::size_t>(index)]);
+            EXPECT_EQ(ComboEntries(main, IDC_COMBO_LANGUAGE)[0], L"English")
+                << "the list keeps its names";
+        }
+        ClickButton(main, cmd::Cancel);
+    });
+    EXPECT_EQ(result, cmd::Cancel);
+    EXPECT_EQ(dialog.m_nLangOffset, 4000);
+}
+
+TEST_F(MainDialogTest, ArrowKeysOnTheClosedListSwitchTheLanguageStepByStep) {
+    Run(0, [](unsigned ui, WindowHandle main) {
+        ASSERT_EQ(FocusedControlId(ui), IDC_COMBO_LANGUAGE);
+        for (const int index : {1, 2, 3}) {
+            ASSERT_TRUE(PressKey(ui, Key::Down));
+            WaitFor([&] { return ComboSelection(main, IDC_COMBO_LANGUAGE) == index; });
+            EXPECT_EQ(ComboSelection(main, IDC_COMBO_LANGUAGE), index);
+            ExpectCaptionsIn(main, kLangOffsets[static_cast<std::size_t>(index)]);
+        }
+        ClickButton(main, cmd::Cancel);
+    });
+    EXPECT_EQ(dialog.m_nLangOffset, 3000);
+}
+
+TEST_F(MainDialogTest, SystemMenuOpensTheEnglishAboutBoxOverADisabledMainWindow) {
+    Run(2000, [](unsigned ui, WindowHandle main) {
+        const std::vector<std::wstring> items = SystemMenuItems(main);
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items[items.size() - 2], L"");
+        EXPECT_EQ(items.back(), LoadLangString(0, 101));
+        EXPECT_EQ(items.back(), L"&About System Update for Tavrio...");
+        for (const bool closeWithEscape : {false, true}) {
+            PostSysCommand(main, IDM_ABOUTBOX);
+            WindowHandle about = ExpectDialog(ui, main);
+            ASSERT_NE(about, nullptr);
+            EXPECT_EQ(WindowText(about), L"About System Update for Tavrio");
+            EXPECT_FALSE(IsEnabled(main));
+            if (closeWithEscape)
+                EXPECT_TRUE(PressKey(ui, Key::Escape));
+            else
+                ClickButton(about, cmd::Ok);
+            EXPECT_TRUE(WaitUntilGone(about));
+            EXPECT_TRUE(IsEnabled(main));
+            EXPECT_EQ(WindowText(main), LoadLangString(2000, 10001))
+                << "the main window stays German";
+        }
+        ClickButton(main, cmd::Cancel);
+    });
+}
+
+TEST_F(MainDialogTest, EnterEndsWithOkAndTakesTheStepTextsTheOtherWaysCancel) {
+    for (const CloseWay way :
+         {CloseWay::ExitButton, CloseWay::EscapeKey, CloseWay::CloseBox, CloseWay::EnterKey}) {
+        C542UpdateToolDlg opened;
+        app.m_pMainWnd = &opened;
+        opened.m_nLangOffset = 1000;
+        std::intptr_t result = 0;
+        RunDriven([&] { result = opened.DoModal(); },
+                  [&](unsigned ui) {
+                      if (WindowHandle main = ExpectDialog(ui, nullptr)) Close(ui, main, way);
+                  });
+        const bool ok = way == CloseWay::EnterKey;
+        EXPECT_EQ(result, ok ? cmd::Ok : cmd::Cancel) << NameOf(way);
+        EXPECT_EQ(opened.m_strStep1, ok ? LoadLangString(1000, 10003) : L"") << NameOf(way);
+        EXPECT_EQ(opened.m_strStep6, ok ? LoadLangString(1000, 10008) : L"") << NameOf(way);
+    }
+}

@@ -1,0 +1,64 @@
+#include "ui/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+void RunDriven(const std::function<void()>& runModal, const std::function<void(unsigned)>& drive) {
+    const unsigned uiThread = platform::ui_driver::CurrentThreadId();
+    std::thread driver([&] {
+        drive(uiThread);
+        EXPECT_TRUE(platform::ui_driver::CancelThreadDialogs(uiThread));
+    });
+    runModal();
+    driver.join();
+}
+
+platform::WindowHandle ExpectDialog(unsigned uiThread, platform::WindowHandle owner) {
+    platform::WindowHandle dialog = platform::ui_driver::WaitForDialog(uiThread, owner);
+    EXPECT_NE(dialog, nullptr) << "no dialog appeared";
+    return dialog;
+}
+
+bool WaitFor(const std::function<bool()>& condition, unsigned timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+const char* NameOf(CloseWay way) {
+    switch (way) {
+        case CloseWay::ExitButton:
+            return "Exit button";
+        case CloseWay::EscapeKey:
+            return "Escape key";
+        case CloseWay::CloseBox:
+            return "close box";
+        case CloseWay::EnterKey:
+            return "Enter key";
+    }
+    return "";
+}
+
+void Close(unsigned uiThread, platform::WindowHandle main, CloseWay way) {
+    using namespace platform::ui_driver;
+    switch (way) {
+        case CloseWay::ExitButton:
+            ClickButton(main, platform::cmd::Cancel);
+            break;
+        case CloseWay::EscapeKey:
+            EXPECT_TRUE(PressKey(uiThread, Key::Escape));
+            break;
+        case CloseWay::CloseBox:
+            PostSysCommand(main, platform::cmd::SysClose);
+            break;
+        case CloseWay::EnterKey:
+            EXPECT_TRUE(PressKey(uiThread, Key::Enter));
+            break;
+    }
+    EXPECT_TRUE(WaitUntilGone(main)) << NameOf(way);
+}

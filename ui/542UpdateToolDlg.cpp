@@ -1,0 +1,186 @@
+#include "ui/542UpdateToolDlg.h"
+
+#include <utility>
+
+#include "i18n/LangString.h"
+#include "i18n/Languages.h"
+#include "platform/FileSystem.h"
+#include "platform/Icon.h"
+#include "ui/AboutDlg.h"
+#include "ui/DriveList.h"
+#include "ui/IconPlacement.h"
+#include "ui/resource.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr unsigned kAboutItemText = 101;
+constexpr unsigned kLanguageNameText = 10000;
+
+// The captions that follow the language, with the base of their texts.
+constexpr std::pair<int, unsigned> kCaptionTexts[] = {
+    {IDC_STATIC_LANGUAGE, 10002}, {IDC_STATIC_STEP1, 10003},        {IDC_STATIC_STEP2, 10004},
+    {IDC_STATIC_STEP3, 10005},    {IDC_STATIC_STEP4, 10006},        {IDC_STATIC_STEP5, 10007},
+    {IDC_STATIC_STEP6, 10008},    {IDC_BUTTON_INSTRUCTIONS, 10009}, {IDC_BUTTON_COPY, 10010},
+    {cmd::Cancel, 10011},
+};
+constexpr unsigned kTitleText = 10001;
+
+const VolumeBroadcast& AsVolume(const DeviceBroadcastHeader& data) {
+    return reinterpret_cast<const VolumeBroadcast&>(data);
+}
+
+}  // namespace
+
+C542UpdateToolDlg::C542UpdateToolDlg()
+    : CDialog(IDD_542UPDATETOOL_DIALOG), m_hIcon(LoadIconResource(IDR_MAINFRAME)) {}
+
+const MessageMap& C542UpdateToolDlg::GetMessageMap() const {
+    using Dlg = C542UpdateToolDlg;
+    static const MessageMap map{
+        OnMessage(msg::SysCommand, &Dlg::OnSysCommand),
+        OnMessage(msg::Paint, &Dlg::OnPaint),
+        OnMessage(msg::QueryDragIcon, &Dlg::OnQueryDragIcon),
+        OnCommand(notify::ComboSelChange, IDC_COMBO_LANGUAGE, &Dlg::OnSelChangeLanguage),
+        OnCommand(notify::ButtonClicked, IDC_BUTTON_INSTRUCTIONS, &Dlg::OnClickedInstructions),
+        OnCommand(notify::ButtonClicked, IDC_BUTTON_COPY, &Dlg::OnClickedCopy),
+        OnMessage(msg::DeviceChange, &Dlg::OnDeviceChange),
+    };
+    return map;
+}
+
+void C542UpdateToolDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_STATIC_STEP1, m_strStep1);
+    DDX_Text(pDX, IDC_STATIC_STEP2, m_strStep2);
+    DDX_Text(pDX, IDC_STATIC_STEP3, m_strStep3);
+    DDX_Text(pDX, IDC_STATIC_STEP4, m_strStep4);
+    DDX_Text(pDX, IDC_STATIC_STEP5, m_strStep5);
+    DDX_Text(pDX, IDC_STATIC_STEP6, m_strStep6);
+    DDX_Control(pDX, IDC_COMBO_LANGUAGE, m_cbLanguage);
+    DDX_Control(pDX, IDC_COMBO_DRIVE, m_cbDrive);
+}
+
+bool C542UpdateToolDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    AppendAboutItem();
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
+    for (const std::int32_t offset : kLangOffsets)
+        m_cbLanguage.AddString(LoadLangString(offset, kLanguageNameText));
+    m_cbLanguage.SetCurSel(static_cast<int>(LangIndexOf(m_nLangOffset)));
+    ApplyLanguage(m_nLangOffset);
+    RefreshDriveList();
+    return true;
+}
+
+void C542UpdateToolDlg::AppendAboutItem() {
+    CSystemMenu menu = GetSystemMenu();
+    if (!menu.IsValid()) return;
+    const std::wstring aboutText = LoadLangString(0, kAboutItemText);
+    if (aboutText.empty()) return;
+    menu.AppendSeparator();
+    menu.AppendItem(IDM_ABOUTBOX, aboutText);
+}
+
+void C542UpdateToolDlg::ApplyLanguage(std::int32_t offset) {
+    if (!IsLangOffset(offset)) return;
+    SetWindowText(LoadLangString(offset, kTitleText));
+    for (const auto& [id, base] : kCaptionTexts)
+        GetDlgItem(id).SetWindowText(LoadLangString(offset, base));
+    RelabelDriveList();
+}
+
+void C542UpdateToolDlg::RelabelDriveList() {
+    const int count = m_cbDrive.GetCount();
+    if (count < 0) return;
+    const int selected = m_cbDrive.GetCurSel();
+    for (int i = 0; i < count; ++i) {
+        std::wstring label;
+        m_cbDrive.GetLBText(i, label);
+        m_cbDrive.DeleteString(i);
+        m_cbDrive.InsertString(i, DriveLabel(RootOfLabel(label), m_nLangOffset));
+    }
+    m_cbDrive.SetCurSel(selected);
+}
+
+void C542UpdateToolDlg::OnSelChangeLanguage() {
+    const std::optional<std::int32_t> offset = LangOffsetAt(m_cbLanguage.GetCurSel());
+    if (!offset) return;
+    m_nLangOffset = *offset;
+    ApplyLanguage(m_nLangOffset);
+}
+
+void C542UpdateToolDlg::OnSysCommand(unsigned command, LParam) {
+    if ((command & cmd::SysCommandMask) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+    } else {
+        Default();
+    }
+}
+
+void C542UpdateToolDlg::OnPaint() {
+    if (!IsIconic()) {
+        Default();
+        return;
+    }
+    CPaintDC dc(*this);
+    SendMessage(msg::IconEraseBackground, reinterpret_cast<WParam>(dc.GetSafeHdc()));
+    const Size icon = SystemIconSize();
+    const Rect client = GetClientRect();
+    const IconOrigin origin =
+        MinimisedIconOrigin(client.Width(), client.Height(), icon.cx, icon.cy);
+    dc.DrawIcon(origin.x, origin.y, m_hIcon);
+}
+
+IconHandle C542UpdateToolDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void C542UpdateToolDlg::OnClickedInstructions() {}
+
+void C542UpdateToolDlg::OnClickedCopy() {}
+
+void C542UpdateToolDlg::RefreshDriveList() {
+    m_cbDrive.ResetContent();
+    for (const std::wstring& root : ListedDriveRoots(LogicalDriveMask(), DriveType, PathExists))
+        m_cbDrive.AddString(DriveLabel(root, m_nLangOffset));
+    if (m_cbDrive.GetCount() < 1)
+        GetDlgItem(IDC_BUTTON_COPY).EnableWindow(false);
+    else
+        m_cbDrive.SetCurSel(0);
+}
+
+bool C542UpdateToolDlg::OnDeviceChange(unsigned event, const DeviceBroadcastHeader* data) {
+    if (!data) return false;
+    if (IsWindowEnabled()) {
+        if (event == kDeviceArrival && !AddArrivedDrive(*data)) return false;
+        if (event == kDeviceRemoveComplete && !RemoveGoneDrive(*data)) return false;
+    }
+    GetDlgItem(IDC_BUTTON_COPY).EnableWindow(m_cbDrive.GetCurSel() >= 0);
+    return Default() != 0;
+}
+
+bool C542UpdateToolDlg::AddArrivedDrive(const DeviceBroadcastHeader& data) {
+    if (data.deviceType != kDeviceTypeVolume) return true;
+    const std::wstring root = DriveRoot(DriveLetterFromMask(AsVolume(data).unitMask));
+    if (DriveType(root) != kDriveRemovable) return true;
+    if (m_cbDrive.AddString(DriveLabel(root, m_nLangOffset)) < 0) return false;
+    m_cbDrive.SetCurSel(m_cbDrive.GetCount() - 1);
+    return true;
+}
+
+bool C542UpdateToolDlg::RemoveGoneDrive(const DeviceBroadcastHeader& data) {
+    if (data.deviceType != kDeviceTypeVolume) return true;
+    const std::wstring root = DriveRoot(DriveLetterFromMask(AsVolume(data).unitMask));
+    if (DriveType(root) != kDriveNoRootDir) return true;
+    std::wstring previous;
+    const int selected = m_cbDrive.GetCurSel();
+    if (selected >= 0) m_cbDrive.GetLBText(selected, previous);
+    const int index = m_cbDrive.FindStringExact(-1, DriveLabel(root, m_nLangOffset));
+    if (index == -1) return false;
+    const int remaining = m_cbDrive.DeleteString(index);
+    if (remaining == -1) return false;
+    if (previous.empty() || m_cbDrive.FindStringExact(-1, previous) == -1)
+        m_cbDrive.SetCurSel(SelectionAfterRemoval(index, remaining));
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The main window (template 102): six numbered steps, the language list, the
+// drive list and the Instructions, Copy and Exit buttons.
+#include <cstdint>
+#include <string>
+
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Drives.h"
+
+class C542UpdateToolDlg : public CDialog {
+public:
+    C542UpdateToolDlg();
+
+    // Every caption in the language of offset, and the drive list relabelled;
+    // an offset that is not one of the five languages changes nothing.
+    void ApplyLanguage(std::int32_t offset);
+    // Lists the removable drives that hold a medium and selects the first.
+    void RefreshDriveList();
+
+    platform::IconHandle m_hIcon;
+    std::wstring m_strStep1;
+    std::wstring m_strStep2;
+    std::wstring m_strStep3;
+    std::wstring m_strStep4;
+    std::wstring m_strStep5;
+    std::wstring m_strStep6;
+    CComboBox m_cbLanguage;
+    CComboBox m_cbDrive;
+    std::int32_t m_nLangOffset = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+    const MessageMap& GetMessageMap() const override;
+
+    void OnSysCommand(unsigned command, platform::LParam lParam);
+    void OnPaint();
+    platform::IconHandle OnQueryDragIcon();
+    void OnSelChangeLanguage();
+    void OnClickedInstructions();
+    void OnClickedCopy();
+    bool OnDeviceChange(unsigned event, const platform::DeviceBroadcastHeader* data);
+
+private:
+    void AppendAboutItem();
+    void RelabelDriveList();
+    // false: the list refused the entry, or the drive is not listed, and
+    // the notification ends at once.
+    bool AddArrivedDrive(const platform::DeviceBroadcastHeader& data);
+    bool RemoveGoneDrive(const platform::DeviceBroadcastHeader& data);
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The About box (template 100), opened from the main window's system menu.
+#include "platform/Dialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+};

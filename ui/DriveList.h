@@ -1,0 +1,31 @@
+#pragma once
+// The rules of the drive list that need no window: which drives are listed,
+// their labels, and which entry is selected after a removal.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The letter of the lowest set bit among bits 0 to 25 (0x10 gives E); '['
+// when none of them is set.
+wchar_t DriveLetterFromMask(std::uint32_t mask);
+
+// The root of a drive letter, such as E:\ .
+std::wstring DriveRoot(wchar_t letter);
+
+// The entry of a drive in the list: the root and the language's name of a
+// removable disk, "E:\ (Removable Disk)".
+std::wstring DriveLabel(const std::wstring& root, std::int32_t langOffset);
+
+// The root at the start of an entry; a shorter entry stays whole.
+std::wstring RootOfLabel(const std::wstring& label);
+
+// The roots of the logical drives of mask that the list shows, by letter:
+// removable, not A or B, and reachable. The tests run in that order.
+std::vector<std::wstring> ListedDriveRoots(
+    std::uint32_t mask, const std::function<unsigned(const std::wstring&)>& driveType,
+    const std::function<bool(const std::wstring&)>& reachable);
+
+// After the entry at index was removed and remaining entries are left: the
+// entry that moved into its place, or the new last one (-1 for none).
+int SelectionAfterRemoval(int index, int remaining);
