@@ -18,6 +18,7 @@ public:
     // The wait cursor is shown from the first Begin to the matching End.
     void BeginWaitCursor();
     void EndWaitCursor();
+    bool IsWaitCursorShown() const { return m_nWaitCursorCount > 0; }
 
     // Without a window of their own, dialogs are owned by this one.
     CWnd* m_pMainWnd = nullptr;

@@ -28,6 +28,9 @@ std::wstring WindowText(WindowHandle window);
 std::wstring ControlText(WindowHandle dialog, int id);
 constexpr int kMessageBoxTextId = 0xFFFF;
 bool IsEnabled(WindowHandle window);
+// The window's rectangle on the screen, and the screen's work area.
+Rect WindowRect(WindowHandle window);
+Rect WorkArea();
 bool IsControlEnabled(WindowHandle dialog, int id);
 void SetControlEnabled(WindowHandle dialog, int id, bool enabled);
 
@@ -39,8 +42,9 @@ void ClickButton(WindowHandle dialog, int id);
 void PostCommand(WindowHandle dialog, int id);
 void PostSysCommand(WindowHandle window, unsigned command);
 
-// A key pressed and released on the window that has the thread's keyboard
-// focus, through the thread's message loop (so the dialog manager sees it).
+// A key pressed and released as keyboard input to the thread's window that
+// has the keyboard focus, made the foreground window first; false when it
+// cannot be.
 enum class Key { Enter, Escape, Up, Down };
 bool PressKey(unsigned threadId, Key key);
 // The id of the control that has the thread's keyboard focus, or 0.
@@ -68,6 +72,9 @@ std::vector<std::wstring> SystemMenuItems(WindowHandle window);
 
 // True while the calling thread shows the system's wait cursor.
 bool IsWaitCursorShown();
+// WM_SETCURSOR as the mouse moving over the window sends it; true when the
+// window set the cursor itself.
+bool SendMouseOverCursor(WindowHandle window);
 
 // The program started as a process of its own, ended at destruction if it
 // still runs.

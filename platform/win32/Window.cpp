@@ -55,7 +55,17 @@ INT_PTR InitDialog(CDialog& dialog, HWND window, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+// While the application shows the wait cursor, its windows keep it when the
+// mouse moves over them.
+bool KeepWaitCursor(HWND window) {
+    if (!AfxGetApp() || !AfxGetApp()->IsWaitCursorShown()) return false;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    ::SetWindowLongPtrW(window, DWLP_MSGRESULT, TRUE);
+    return true;
+}
+
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETCURSOR && KeepWaitCursor(window)) return TRUE;
     if (message == WM_INITDIALOG) {
         auto* dialog = reinterpret_cast<CDialog*>(lParam);
         ::SetWindowLongPtrW(window, DWLP_USER, lParam);

@@ -158,6 +158,21 @@ TEST(DialogFramework, WaitCursorShowsFromFirstBeginToLastEnd) {
     EXPECT_FALSE(IsWaitCursorShown());
 }
 
+TEST(DialogFramework, WindowsKeepTheWaitCursorUnderTheMouse) {
+    CWinApp app;
+    for (const bool waiting : {true, false}) {
+        if (waiting) app.BeginWaitCursor();
+        CDialog dialog(IDD_ABOUTBOX);
+        RunDriven([&] { dialog.DoModal(); },
+                  [&](unsigned ui) {
+                      WindowHandle window = ExpectDialog(ui, nullptr);
+                      EXPECT_EQ(SendMouseOverCursor(window), waiting);
+                      PostCommand(window, cmd::Ok);
+                  });
+        if (waiting) app.EndWaitCursor();
+    }
+}
+
 TEST(WindowServices, StartUpServicesSucceed) {
     EXPECT_TRUE(RegisterCommonControls());
     EXPECT_TRUE(RegisterForRestart());

@@ -29,6 +29,13 @@ void ExpectCaptionsIn(WindowHandle main, std::int32_t offset) {
             << "control " << id << ", offset " << offset;
 }
 
+// The centre of one rectangle is the centre of the other, to the pixel that
+// rounding may take.
+void ExpectCentredOn(const Rect& inner, const Rect& outer) {
+    EXPECT_NEAR(inner.left + inner.right, outer.left + outer.right, 2);
+    EXPECT_NEAR(inner.top + inner.bottom, outer.top + outer.bottom, 2);
+}
+
 class MainDialogTest : public testing::Test {
 protected:
     // Runs the main window in the language of offset while drive works it.
@@ -59,6 +66,7 @@ TEST_F(MainDialogTest, OpensInTheGivenLanguageWithEveryLanguageListedInItsOwn) {
                   [&](unsigned ui) {
                       WindowHandle main = ExpectDialog(ui, nullptr);
                       ExpectCaptionsIn(main, offset);
+                      ExpectCentredOn(WindowRect(main), WorkArea());
                       std::vector<std::wstring> names;
                       for (const std::int32_t language : kLangOffsets)
                           names.push_back(LoadLangString(language, 10000));
@@ -112,6 +120,7 @@ TEST_F(MainDialogTest, SystemMenuOpensTheEnglishAboutBoxOverADisabledMainWindow)
             WindowHandle about = ExpectDialog(ui, main);
             ASSERT_NE(about, nullptr);
             EXPECT_EQ(WindowText(about), L"About System Update for Tavrio");
+            ExpectCentredOn(WindowRect(about), WindowRect(main));
             EXPECT_FALSE(IsEnabled(main));
             if (closeWithEscape)
                 EXPECT_TRUE(PressKey(ui, Key::Escape));

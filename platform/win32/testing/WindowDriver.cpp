@@ -71,7 +71,7 @@ HWND FocusedWindow(unsigned threadId) {
     return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
 }
 
-WPARAM VirtualKey(Key key) {
+WORD VirtualKey(Key key) {
     switch (key) {
         case Key::Enter:
             return VK_RETURN;
@@ -126,6 +126,18 @@ std::wstring ControlText(WindowHandle dialog, int id) {
 
 bool IsEnabled(WindowHandle window) { return ::IsWindowEnabled(Hwnd(window)) != FALSE; }
 
+Rect WindowRect(WindowHandle window) {
+    RECT rect{};
+    ::GetWindowRect(Hwnd(window), &rect);
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+Rect WorkArea() {
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return {area.left, area.top, area.right, area.bottom};
+}
+
 bool IsControlEnabled(WindowHandle dialog, int id) {
     return ::IsWindowEnabled(::GetDlgItem(Hwnd(dialog), id)) != FALSE;
 }
@@ -150,12 +162,15 @@ void PostSysCommand(WindowHandle window, unsigned command) {
 bool PressKey(unsigned threadId, Key key) {
     const HWND focus = FocusedWindow(threadId);
     if (!focus) return false;
-    const WPARAM virtualKey = VirtualKey(key);
-    const UINT scanCode = ::MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC);
-    ::PostMessageW(focus, WM_KEYDOWN, virtualKey, 1 | (static_cast<LPARAM>(scanCode) << 16));
-    ::PostMessageW(focus, WM_KEYUP, virtualKey,
-                   1 | (static_cast<LPARAM>(scanCode) << 16) | (LPARAM{3} << 30));
-    return true;
+    const HWND topLevel = ::GetAncestor(focus, GA_ROOT);
+    if (::GetForegroundWindow() != topLevel) ::SetForegroundWindow(topLevel);
+    if (::GetForegroundWindow() != topLevel) return false;
+    INPUT strokes[2] = {};
+    strokes[0].type = INPUT_KEYBOARD;
+    strokes[0].ki.wVk = VirtualKey(key);
+    strokes[1] = strokes[0];
+    strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return ::SendInput(2, strokes, sizeof(INPUT)) == 2;
 }
 
 int FocusedControlId(unsigned threadId) {
@@ -220,6 +235,11 @@ std::vector<std::wstring> SystemMenuItems(WindowHandle window) {
 }
 
 bool IsWaitCursorShown() { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }
+
+bool SendMouseOverCursor(WindowHandle window) {
+    return ::SendMessageW(Hwnd(window), WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                          MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)) != FALSE;
+}
 
 struct ProgramRun::Impl {
     PROCESS_INFORMATION process{};
