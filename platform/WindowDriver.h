@@ -27,7 +27,13 @@ std::wstring WindowText(WindowHandle window);
 // Under Wine a message box's text is control kMessageBoxTextId.
 std::wstring ControlText(WindowHandle dialog, int id);
 constexpr int kMessageBoxTextId = 0xFFFF;
+// The texts of the window's controls, in their order.
+std::vector<std::wstring> ControlTexts(WindowHandle dialog);
 bool IsEnabled(WindowHandle window);
+// The window's big or small icon, and the icon it gives for dragging while
+// minimised.
+IconHandle WindowIcon(WindowHandle window, bool big);
+IconHandle QueryDragIcon(WindowHandle window);
 // The window's rectangle on the screen, and the screen's work area.
 Rect WindowRect(WindowHandle window);
 Rect WorkArea();

@@ -2,9 +2,12 @@
 // language list, the system menu's About box and the ways to close it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
 #include "platform/App.h"
+#include "platform/Icon.h"
 #include "ui/542UpdateToolDlg.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
@@ -121,6 +124,10 @@ TEST_F(MainDialogTest, SystemMenuOpensTheEnglishAboutBoxOverADisabledMainWindow)
             ASSERT_NE(about, nullptr);
             EXPECT_EQ(WindowText(about), L"About System Update for Tavrio");
             ExpectCentredOn(WindowRect(about), WindowRect(main));
+            const std::vector<std::wstring> texts = ControlTexts(about);
+            EXPECT_NE(
+                std::find(texts.begin(), texts.end(), L"System Update for Tavrio, Version 1.10"),
+                texts.end());
             EXPECT_FALSE(IsEnabled(main));
             if (closeWithEscape)
                 EXPECT_TRUE(PressKey(ui, Key::Escape));
@@ -151,4 +158,15 @@ TEST_F(MainDialogTest, EnterEndsWithOkAndTakesTheStepTextsTheOtherWaysCancel) {
         EXPECT_EQ(opened.m_strStep1, ok ? LoadLangString(1000, 10003) : L"") << NameOf(way);
         EXPECT_EQ(opened.m_strStep6, ok ? LoadLangString(1000, 10008) : L"") << NameOf(way);
     }
+}
+
+TEST_F(MainDialogTest, CarriesTheProgramIconAlsoForDraggingWhenMinimised) {
+    Run(0, [](unsigned, WindowHandle main) {
+        const IconHandle icon = LoadIconResource(IDR_MAINFRAME);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(WindowIcon(main, true), icon);
+        EXPECT_EQ(WindowIcon(main, false), icon);
+        EXPECT_EQ(QueryDragIcon(main), icon);
+        ClickButton(main, cmd::Cancel);
+    });
 }

@@ -41,6 +41,11 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
     return TRUE;
 }
 
+BOOL CALLBACK CollectText(HWND window, LPARAM param) {
+    reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(CWnd(window).GetWindowText());
+    return TRUE;
+}
+
 struct ProcessSearch {
     DWORD processId;
     HWND found = nullptr;
@@ -122,6 +127,21 @@ std::wstring WindowText(WindowHandle window) { return CWnd(window).GetWindowText
 
 std::wstring ControlText(WindowHandle dialog, int id) {
     return CWnd(::GetDlgItem(Hwnd(dialog), id)).GetWindowText();
+}
+
+std::vector<std::wstring> ControlTexts(WindowHandle dialog) {
+    std::vector<std::wstring> texts;
+    ::EnumChildWindows(Hwnd(dialog), CollectText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+IconHandle WindowIcon(WindowHandle window, bool big) {
+    return reinterpret_cast<IconHandle>(
+        ::SendMessageW(Hwnd(window), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+}
+
+IconHandle QueryDragIcon(WindowHandle window) {
+    return reinterpret_cast<IconHandle>(::SendMessageW(Hwnd(window), WM_QUERYDRAGICON, 0, 0));
 }
 
 bool IsEnabled(WindowHandle window) { return ::IsWindowEnabled(Hwnd(window)) != FALSE; }
