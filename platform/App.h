@@ -33,6 +33,19 @@ private:
 
 CWinApp* AfxGetApp();
 
+// The application's wait cursor for the object's lifetime.
+class CWaitCursor {
+public:
+    CWaitCursor() {
+        if (CWinApp* app = AfxGetApp()) app->BeginWaitCursor();
+    }
+    ~CWaitCursor() {
+        if (CWinApp* app = AfxGetApp()) app->EndWaitCursor();
+    }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
 namespace platform {
 
 // Registers the standard common-control classes (progress bar and the like).

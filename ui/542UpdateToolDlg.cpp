@@ -2,11 +2,15 @@
 
 #include <utility>
 
+#include "app/ModuleDir.h"
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
+#include "platform/App.h"
 #include "platform/FileSystem.h"
 #include "platform/Icon.h"
+#include "platform/Shell.h"
 #include "ui/AboutDlg.h"
+#include "ui/CopyDlg.h"
 #include "ui/DriveList.h"
 #include "ui/IconPlacement.h"
 #include "ui/resource.h"
@@ -26,6 +30,17 @@ constexpr std::pair<int, unsigned> kCaptionTexts[] = {
     {cmd::Cancel, 10011},
 };
 constexpr unsigned kTitleText = 10001;
+
+// The commands' texts and the update folder beside the program.
+constexpr unsigned kDocumentNameText = 10012;
+constexpr unsigned kErrorCaption = 10014;
+constexpr unsigned kConfirmCaption = 10015;
+constexpr unsigned kOpenFailedText = 10016;   // "Could not open a PDF file."
+constexpr unsigned kInsertDriveText = 10017;  // "Please insert the USB flash drive."
+constexpr unsigned kNotReadyText = 10018;     // "%s is not accessible. ..."
+constexpr unsigned kCompletedText = 10024;    // "Copying was completed."
+constexpr unsigned kNotCompletedText = 10025; // "Media writing could not be completed."
+constexpr wchar_t kUpdateFolderName[] = L"PROG\\";
 
 const VolumeBroadcast& AsVolume(const DeviceBroadcastHeader& data) {
     return reinterpret_cast<const VolumeBroadcast&>(data);
@@ -136,9 +151,54 @@ void C542UpdateToolDlg::OnPaint() {
 
 IconHandle C542UpdateToolDlg::OnQueryDragIcon() { return m_hIcon; }
 
-void C542UpdateToolDlg::OnClickedInstructions() {}
+void C542UpdateToolDlg::OnClickedInstructions() {
+    CWaitCursor wait;
+    std::wstring folder;
+    if (GetModuleDir(folder) &&
+        ShellOpen(GetSafeHwnd(), folder + LoadLangString(m_nLangOffset, kDocumentNameText)) > 32)
+        return;
+    ShowBox(kOpenFailedText, kErrorCaption, mb::IconWarning);
+}
 
-void C542UpdateToolDlg::OnClickedCopy() {}
+void C542UpdateToolDlg::OnClickedCopy() {
+    const int selected = m_cbDrive.GetCurSel();
+    if (selected < 0) {
+        ShowBox(kInsertDriveText, kConfirmCaption, mb::IconWarning);
+        return;
+    }
+    std::wstring label;
+    m_cbDrive.GetLBText(selected, label);
+    const std::wstring root = RootOfLabel(label);
+    while (!PathExists(root)) {
+        const std::wstring text = FormatLangString(LoadLangString(m_nLangOffset, kNotReadyText), root);
+        if (MessageBox(text, LoadLangString(m_nLangOffset, kErrorCaption), mb::IconError | mb::RetryCancel) !=
+            cmd::Retry)
+            return;
+    }
+
+    CWaitCursor wait;
+    CCopyDlg copy;
+    copy.m_nLangOffset = m_nLangOffset;
+    copy.SetDestRoot(root);
+    std::wstring folder;
+    if (!GetModuleDir(folder)) {
+        ShowBox(kNotCompletedText, kErrorCaption, mb::IconError);
+        return;
+    }
+    copy.SetUpdateFolder(folder + kUpdateFolderName);
+    if (copy.DoModal() == CR_OK)
+        ShowBox(kCompletedText, kConfirmCaption, mb::IconInformation);
+    else
+        ShowBox(kNotCompletedText, kErrorCaption, mb::IconError);
+
+    RefreshDriveList();
+    const int again = m_cbDrive.FindString(-1, root);
+    if (again >= 0) m_cbDrive.SetCurSel(again);
+}
+
+void C542UpdateToolDlg::ShowBox(unsigned textBase, unsigned captionBase, unsigned icon) {
+    MessageBox(LoadLangString(m_nLangOffset, textBase), LoadLangString(m_nLangOffset, captionBase), icon | mb::Ok);
+}
 
 void C542UpdateToolDlg::RefreshDriveList() {
     m_cbDrive.ResetContent();

@@ -43,6 +43,8 @@ protected:
     bool OnDeviceChange(unsigned event, const platform::DeviceBroadcastHeader* data);
 
 private:
+    // A box owned by the main window with an OK button, in its language.
+    void ShowBox(unsigned textBase, unsigned captionBase, unsigned icon);
     void AppendAboutItem();
     void RelabelDriveList();
     // false: the list refused the entry, or the drive is not listed, and
