@@ -13,13 +13,23 @@ set(UT_RESOURCE_BINARY_DIR ${PROJECT_BINARY_DIR}/resources)
 set(UT_ICON ${UT_RESOURCE_BINARY_DIR}/542UpdateTool.ico)
 ut_make_icon(${PROJECT_SOURCE_DIR}/ui/icon/542UpdateTool.svg ${UT_ICON})
 
+# The manifest names the program's processor: x86 for the 32-bit release
+# program, amd64 for the 64-bit build.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(UT_MANIFEST_ARCH amd64)
+else()
+  set(UT_MANIFEST_ARCH x86)
+endif()
+set(UT_MANIFEST ${UT_RESOURCE_BINARY_DIR}/542UpdateTool.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/app/542UpdateTool.manifest.in ${UT_MANIFEST} @ONLY)
+
 add_library(ut_resources OBJECT ${PROJECT_SOURCE_DIR}/ui/ui.rc ${PROJECT_SOURCE_DIR}/app/app.rc)
 # windres searches the include folders for the files that the scripts name.
 target_include_directories(ut_resources PRIVATE
-  ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/app ${UT_RESOURCE_BINARY_DIR})
+  ${PROJECT_SOURCE_DIR} ${UT_RESOURCE_BINARY_DIR})
 # Only the definitions of ut_options: its warning flags mean nothing to windres.
 target_compile_definitions(ut_resources PRIVATE
   $<TARGET_PROPERTY:ut_options,INTERFACE_COMPILE_DEFINITIONS>)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/ui/ui.rc PROPERTIES OBJECT_DEPENDS ${UT_ICON})
 set_source_files_properties(${PROJECT_SOURCE_DIR}/app/app.rc PROPERTIES
-  OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/app/542UpdateTool.manifest)
+  OBJECT_DEPENDS ${UT_MANIFEST})

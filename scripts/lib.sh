@@ -25,7 +25,7 @@ ut_install_packages() {
 # desktop), windows are left undecorated and unmanaged: Xvfb has no window
 # manager, and without this Wine stalls about 2 s whenever a window hides.
 ut_make_wine_prefix() {
-  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX=$(realpath -m "$1") WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   rm -rf "$WINEPREFIX"
   ut_say "making Wine prefix $WINEPREFIX"
   wineboot -i >/dev/null 2>&1

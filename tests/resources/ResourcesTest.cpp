@@ -367,6 +367,8 @@ TEST_P(Resources, ApplicationManifest) {
                              "{e2011457-1546-43c5-a5fe-008deee3d3f0}"}) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
     }
+    const std::string processor = sizeof(void*) == 4 ? "x86" : "amd64";
+    EXPECT_NE(manifest.find("processorArchitecture=\"" + processor + "\""), std::string::npos);
 }
 
 TEST_P(Resources, NoOtherResources) {
