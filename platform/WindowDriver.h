@@ -12,6 +12,8 @@
 namespace platform::ui_driver {
 
 unsigned CurrentThreadId();
+// The thread that made the window (of this process or another).
+unsigned WindowThreadId(WindowHandle window);
 
 // The first visible dialog (a message box is one too) of the thread whose
 // owner is owner (null: a dialog without owner); null when none appears in time.
@@ -19,6 +21,9 @@ WindowHandle WaitForDialog(unsigned threadId, WindowHandle owner, unsigned timeo
 // True once the window is gone.
 bool WaitUntilGone(WindowHandle window, unsigned timeoutMs = 10000);
 bool IsWindowAlive(WindowHandle window);
+// True while the window is shown (a dialog that has ended is hidden at once,
+// before it is destroyed).
+bool IsShown(WindowHandle window);
 // Cancels every dialog and message box the thread still shows, innermost
 // first, as Escape would; true once none is left.
 bool CancelThreadDialogs(unsigned threadId, unsigned timeoutMs = 10000);
@@ -43,6 +48,9 @@ void SetControlEnabled(WindowHandle dialog, int id, bool enabled);
 // A mouse click on the button: posted, so a box the click opens does not
 // hold the caller.
 void ClickButton(WindowHandle dialog, int id);
+// A real mouse click on the control: the pointer moved to its centre and
+// the left button pressed and released, as input of the system.
+bool MouseClick(WindowHandle dialog, int id);
 // The command the dialog manager sends for Enter (cmd::Ok) and Escape
 // (cmd::Cancel), posted.
 void PostCommand(WindowHandle dialog, int id);
@@ -65,6 +73,7 @@ void SetComboEntries(WindowHandle dialog, int id, const std::vector<std::wstring
                      int selected);
 std::vector<std::wstring> ComboEntries(WindowHandle dialog, int id);
 int ComboSelection(WindowHandle dialog, int id);
+int ProgressPosition(WindowHandle dialog, int id);
 
 // WM_DEVICECHANGE with volume data for the drive letters of unitMask, sent
 // (not posted); the window's result.
@@ -81,6 +90,25 @@ bool IsWaitCursorShown();
 // WM_SETCURSOR as the mouse moving over the window sends it; true when the
 // window set the cursor itself.
 bool SendMouseOverCursor(WindowHandle window);
+
+// Makes program the one that the shell's "open" starts for documents whose
+// names end in extension (such as L".pdf"), with the document's path as its
+// argument, under the file type progId; undone at destruction.
+class DocumentHandler {
+public:
+    DocumentHandler(const std::wstring& extension, const std::wstring& progId,
+                    const std::wstring& program);
+    ~DocumentHandler();
+    DocumentHandler(const DocumentHandler&) = delete;
+    DocumentHandler& operator=(const DocumentHandler&) = delete;
+
+    bool Registered() const { return registered_; }
+
+private:
+    std::wstring extension_;
+    std::wstring progId_;
+    bool registered_ = false;
+};
 
 // The program started as a process of its own, ended at destruction if it
 // still runs.

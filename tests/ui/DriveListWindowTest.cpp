@@ -6,14 +6,11 @@
 // drive, in lists as an earlier plug-in would have left them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "i18n/LangString.h"
-#include "platform/App.h"
 #include "platform/Drives.h"
 #include "ui/542UpdateToolDlg.h"
 #include "ui/DriveList.h"
+#include "ui/RemovableMedia.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 
@@ -23,27 +20,6 @@ using namespace platform::ui_driver;
 namespace {
 
 constexpr std::uint32_t Bit(wchar_t letter) { return 1u << (letter - L'A'); }
-
-std::filesystem::path DriveFolder(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value ? std::filesystem::path(value) : std::filesystem::path();
-}
-
-// A drive whose medium is taken out (its folder moved away) and put back.
-class Medium {
-public:
-    explicit Medium(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    ~Medium() { PutBack(); }
-    void TakeOut() { std::filesystem::rename(folder_, Away()); }
-    void PutBack() {
-        if (!folder_.empty() && std::filesystem::exists(Away()))
-            std::filesystem::rename(Away(), folder_);
-    }
-
-private:
-    std::filesystem::path Away() const { return folder_.string() + ".away"; }
-    std::filesystem::path folder_;
-};
 
 std::vector<std::wstring> Labels(const std::wstring& letters, std::int32_t offset = 0) {
     std::vector<std::wstring> labels;
@@ -67,31 +43,13 @@ void ExpectHandled(WindowHandle main, LResult result, unsigned event) {
 class DriveListWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (DriveFolder("UT_DRIVE_E_DIR").empty() || DriveFolder("UT_DRIVE_F_DIR").empty()) {
-            if (std::getenv("UT_REQUIRE_MEDIA"))
-                FAIL() << "UT_DRIVE_E_DIR and UT_DRIVE_F_DIR are not set";
-            GTEST_SKIP() << "no removable drives mapped (scripts/window-drives.sh)";
-        }
+        UT_REMOVABLE_DRIVES_OR_SKIP();
         ASSERT_EQ(DriveType(L"E:\\"), kDriveRemovable);
         ASSERT_EQ(DriveType(L"F:\\"), kDriveRemovable);
         for (const wchar_t* gone : {L"G:\\", L"H:\\", L"I:\\"})
             ASSERT_EQ(DriveType(gone), kDriveNoRootDir);
     }
 
-    void Run(std::int32_t offset, const std::function<void(unsigned, WindowHandle)>& drive) {
-        C542UpdateToolDlg dialog;
-        app.m_pMainWnd = &dialog;
-        dialog.m_nLangOffset = offset;
-        RunDriven([&] { dialog.DoModal(); },
-                  [&](unsigned ui) {
-                      if (WindowHandle main = ExpectDialog(ui, nullptr)) {
-                          drive(ui, main);
-                          ClickButton(main, cmd::Cancel);
-                      }
-                  });
-    }
-
-    CWinApp app;
     Medium mediumE{DriveFolder("UT_DRIVE_E_DIR")};
     Medium mediumF{DriveFolder("UT_DRIVE_F_DIR")};
 };
@@ -100,7 +58,7 @@ protected:
 
 TEST_F(DriveListWindowTest, ListsTheRemovableDrivesInTheLanguageAndSelectsTheFirst) {
     for (const std::int32_t offset : {0, 2000}) {
-        Run(offset, [offset](unsigned, WindowHandle main) {
+        RunMainWindow(offset, [offset](unsigned, WindowHandle main) {
             ExpectList(main, L"EF", 0, offset);
             EXPECT_TRUE(IsControlEnabled(main, IDC_BUTTON_COPY));
         });
@@ -109,9 +67,9 @@ TEST_F(DriveListWindowTest, ListsTheRemovableDrivesInTheLanguageAndSelectsTheFir
 
 TEST_F(DriveListWindowTest, ADriveWithoutAMediumIsNotListed) {
     mediumF.TakeOut();
-    Run(0, [](unsigned, WindowHandle main) { ExpectList(main, L"E", 0); });
+    RunMainWindow(0, [](unsigned, WindowHandle main) { ExpectList(main, L"E", 0); });
     mediumE.TakeOut();
-    Run(0, [](unsigned, WindowHandle main) {
+    RunMainWindow(0, [](unsigned, WindowHandle main) {
         ExpectList(main, L"", -1);
         EXPECT_FALSE(IsControlEnabled(main, IDC_BUTTON_COPY));
         // Plugged in: appended, selected, and Copy enabled.
@@ -137,7 +95,7 @@ TEST_F(DriveListWindowTest, ArrivalsAppendAndSelectTheLowestRemovableLetter) {
         {L"E", 0, 0, L"E", 0},          // no letter in the mask
         {L"", -1, Bit(L'C'), L"", -1},  // a fixed drive
     };
-    Run(0, [&](unsigned, WindowHandle main) {
+    RunMainWindow(0, [&](unsigned, WindowHandle main) {
         for (const auto& c : cases) {
             SetComboEntries(main, IDC_COMBO_DRIVE, Labels(c.before), c.selected);
             const LResult result = SendVolumeChange(main, kDeviceArrival, c.mask);
@@ -163,7 +121,7 @@ TEST_F(DriveListWindowTest, RemovalsTakeTheGoneDriveAndSelectANeighbourOrKeepThe
         {L"GHG", 2, L'G', L"HG", 1},  // the first of two alike; the selected one stays
         {L"EG", 0, L'E', L"EG", 0},   // a drive whose letter stays keeps its entry
     };
-    Run(0, [&](unsigned, WindowHandle main) {
+    RunMainWindow(0, [&](unsigned, WindowHandle main) {
         for (const auto& c : cases) {
             SetComboEntries(main, IDC_COMBO_DRIVE, Labels(c.before), c.selected);
             const LResult result = SendVolumeChange(main, kDeviceRemoveComplete, Bit(c.removed));
@@ -174,7 +132,7 @@ TEST_F(DriveListWindowTest, RemovalsTakeTheGoneDriveAndSelectANeighbourOrKeepThe
 }
 
 TEST_F(DriveListWindowTest, NotificationsThatEndEarlyLeaveEverythingAlone) {
-    Run(0, [](unsigned, WindowHandle main) {
+    RunMainWindow(0, [](unsigned, WindowHandle main) {
         // A disabled Copy button beside a selected drive shows that the
         // handler did not reach its end.
         for (const unsigned event : {kDeviceArrival, kDeviceRemoveComplete, 0x0007u}) {
@@ -191,7 +149,7 @@ TEST_F(DriveListWindowTest, NotificationsThatEndEarlyLeaveEverythingAlone) {
 }
 
 TEST_F(DriveListWindowTest, WhileTheAboutBoxIsOpenOnlyTheCopyButtonFollows) {
-    Run(0, [](unsigned ui, WindowHandle main) {
+    RunMainWindow(0, [](unsigned ui, WindowHandle main) {
         SetComboEntries(main, IDC_COMBO_DRIVE, Labels(L"GE"), 0);
         PostSysCommand(main, IDM_ABOUTBOX);
         WindowHandle about = ExpectDialog(ui, main);
@@ -210,7 +168,7 @@ TEST_F(DriveListWindowTest, WhileTheAboutBoxIsOpenOnlyTheCopyButtonFollows) {
 }
 
 TEST_F(DriveListWindowTest, ALanguageChangeRelabelsAndARemovalFindsTheNewLabel) {
-    Run(0, [](unsigned, WindowHandle main) {
+    RunMainWindow(0, [](unsigned, WindowHandle main) {
         SetComboEntries(main, IDC_COMBO_DRIVE, Labels(L"EGF"), 1);
         PickComboEntry(main, IDC_COMBO_LANGUAGE, 3);
         ExpectList(main, L"EGF", 1, 3000);

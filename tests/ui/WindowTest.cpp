@@ -5,6 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/App.h"
+#include "ui/542UpdateToolDlg.h"
+
 void RunDriven(const std::function<void()>& runModal, const std::function<void(unsigned)>& drive) {
     const unsigned uiThread = platform::ui_driver::CurrentThreadId();
     std::thread driver([&] {
@@ -13,6 +16,21 @@ void RunDriven(const std::function<void()>& runModal, const std::function<void(u
     });
     runModal();
     driver.join();
+}
+
+void RunMainWindow(std::int32_t offset,
+                   const std::function<void(unsigned, platform::WindowHandle)>& drive) {
+    CWinApp app;
+    C542UpdateToolDlg dialog;
+    app.m_pMainWnd = &dialog;
+    dialog.m_nLangOffset = offset;
+    RunDriven([&] { dialog.DoModal(); },
+              [&](unsigned ui) {
+                  if (platform::WindowHandle main = ExpectDialog(ui, nullptr)) {
+                      drive(ui, main);
+                      platform::ui_driver::ClickButton(main, platform::cmd::Cancel);
+                  }
+              });
 }
 
 platform::WindowHandle ExpectDialog(unsigned uiThread, platform::WindowHandle owner) {

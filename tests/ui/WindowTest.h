@@ -2,11 +2,17 @@
 // Window tests: the dialog runs modally on the test's own thread while a
 // second thread drives it. Whatever the driver leaves open is cancelled, so a
 // failing driver cannot leave the test hanging.
+#include <cstdint>
 #include <functional>
 
 #include "platform/WindowDriver.h"
 
 void RunDriven(const std::function<void()>& runModal, const std::function<void(unsigned)>& drive);
+
+// Runs the main window in the language of offset, as the application's main
+// window, while drive works it, and then presses its Exit button.
+void RunMainWindow(std::int32_t offset,
+                   const std::function<void(unsigned, platform::WindowHandle)>& drive);
 
 // Waits for the dialog the window opens and checks that it appeared.
 platform::WindowHandle ExpectDialog(unsigned uiThread, platform::WindowHandle owner);

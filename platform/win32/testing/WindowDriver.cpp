@@ -1,6 +1,7 @@
 // The window-test driver on Win32: real messages to real windows.
 #include "platform/win32/WindowsApi.h"
 
+#include <commctrl.h>
 #include <dbt.h>
 
 #include <algorithm>
@@ -15,6 +16,20 @@ namespace platform::ui_driver {
 namespace {
 
 HWND Hwnd(WindowHandle window) { return static_cast<HWND>(window); }
+
+// The window's text read in one piece, even while its own thread changes it:
+// a text that grew between asking its length and reading it is read again.
+std::wstring TextOf(HWND window) {
+    for (;;) {
+        const int length = ::GetWindowTextLengthW(window);
+        std::wstring text(static_cast<size_t>(length) + 2, L'\0');
+        const int read = ::GetWindowTextW(window, text.data(), length + 2);
+        if (read <= length) {
+            text.resize(static_cast<size_t>(std::max(read, 0)));
+            return text;
+        }
+    }
+}
 
 constexpr unsigned kPollMs = 10;
 
@@ -42,7 +57,7 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
 }
 
 BOOL CALLBACK CollectText(HWND window, LPARAM param) {
-    reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(CWnd(window).GetWindowText());
+    reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(TextOf(window));
     return TRUE;
 }
 
@@ -94,6 +109,10 @@ WORD VirtualKey(Key key) {
 
 unsigned CurrentThreadId() { return ::GetCurrentThreadId(); }
 
+unsigned WindowThreadId(WindowHandle window) {
+    return ::GetWindowThreadProcessId(Hwnd(window), nullptr);
+}
+
 WindowHandle WaitForDialog(unsigned threadId, WindowHandle owner, unsigned timeoutMs) {
     return Poll(timeoutMs, [&] {
         DialogSearch search{Hwnd(owner)};
@@ -109,6 +128,8 @@ bool WaitUntilGone(WindowHandle window, unsigned timeoutMs) {
 
 bool IsWindowAlive(WindowHandle window) { return ::IsWindow(Hwnd(window)) != FALSE; }
 
+bool IsShown(WindowHandle window) { return ::IsWindowVisible(Hwnd(window)) != FALSE; }
+
 bool CancelThreadDialogs(unsigned threadId, unsigned timeoutMs) {
     const HWND none = Poll(timeoutMs, [&]() -> HWND {
         std::vector<HWND> dialogs;
@@ -123,10 +144,10 @@ bool CancelThreadDialogs(unsigned threadId, unsigned timeoutMs) {
     return none != nullptr;
 }
 
-std::wstring WindowText(WindowHandle window) { return CWnd(window).GetWindowText(); }
+std::wstring WindowText(WindowHandle window) { return TextOf(Hwnd(window)); }
 
 std::wstring ControlText(WindowHandle dialog, int id) {
-    return CWnd(::GetDlgItem(Hwnd(dialog), id)).GetWindowText();
+    return TextOf(::GetDlgItem(Hwnd(dialog), id));
 }
 
 std::vector<std::wstring> ControlTexts(WindowHandle dialog) {
@@ -168,6 +189,23 @@ void SetControlEnabled(WindowHandle dialog, int id, bool enabled) {
 
 void ClickButton(WindowHandle dialog, int id) {
     ::PostMessageW(::GetDlgItem(Hwnd(dialog), id), BM_CLICK, 0, 0);
+}
+
+bool MouseClick(WindowHandle dialog, int id) {
+    RECT rect{};
+    if (!::GetWindowRect(::GetDlgItem(Hwnd(dialog), id), &rect)) return false;
+    // Absolute positions run from 0 to 65535 across the primary screen.
+    const auto absolute = [](LONG pixel, int screenPixels) {
+        return static_cast<LONG>((pixel * 65536 + screenPixels / 2) / screenPixels);
+    };
+    INPUT input[3] = {};
+    for (INPUT& each : input) each.type = INPUT_MOUSE;
+    input[0].mi.dx = absolute((rect.left + rect.right) / 2, ::GetSystemMetrics(SM_CXSCREEN));
+    input[0].mi.dy = absolute((rect.top + rect.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN));
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(3, input, sizeof(INPUT)) == 3;
 }
 
 void PostCommand(WindowHandle dialog, int id) {
@@ -226,6 +264,10 @@ int ComboSelection(WindowHandle dialog, int id) {
     return static_cast<int>(::SendDlgItemMessageW(Hwnd(dialog), id, CB_GETCURSEL, 0, 0));
 }
 
+int ProgressPosition(WindowHandle dialog, int id) {
+    return static_cast<int>(::SendDlgItemMessageW(Hwnd(dialog), id, PBM_GETPOS, 0, 0));
+}
+
 LResult SendVolumeChange(WindowHandle window, unsigned event, std::uint32_t unitMask) {
     DEV_BROADCAST_VOLUME volume{};
     volume.dbcv_size = sizeof volume;
@@ -259,6 +301,24 @@ bool IsWaitCursorShown() { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_WA
 bool SendMouseOverCursor(WindowHandle window) {
     return ::SendMessageW(Hwnd(window), WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)) != FALSE;
+}
+
+DocumentHandler::DocumentHandler(const std::wstring& extension, const std::wstring& progId,
+                                 const std::wstring& program)
+    : extension_(extension), progId_(progId) {
+    const std::wstring command = L"\"" + program + L"\" \"%1\"";
+    const auto setDefault = [](const std::wstring& key, const std::wstring& value) {
+        return ::RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ, value.c_str(),
+                                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) ==
+               ERROR_SUCCESS;
+    };
+    registered_ = setDefault(extension_, progId_) &&
+                  setDefault(progId_ + L"\\shell\\open\\command", command);
+}
+
+DocumentHandler::~DocumentHandler() {
+    ::RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
+    ::RegDeleteKeyW(HKEY_CLASSES_ROOT, extension_.c_str());
 }
 
 struct ProgramRun::Impl {

@@ -1,0 +1,457 @@
+// The Copy command as a person uses it, in the test's own process: the real
+// Copy button, the progress dialog, its box and the main window's box, and
+// the files that end up on a removable drive. The update folder is the folder
+// PROG beside the test program, as it lies beside the program in the user's
+// folder; the drives are the test script's (ui/RemovableMedia.h).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ModuleDir.h"
+#include "i18n/LangString.h"
+#include "tools/ManifestWriter.h"
+#include "ui/542UpdateToolDlg.h"
+#include "ui/DriveList.h"
+#include "ui/RemovableMedia.h"
+#include "ui/WindowTest.h"
+#include "ui/resource.h"
+
+using namespace platform;
+using namespace platform::ui_driver;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kCopyCaption = 10010;
+constexpr unsigned kErrorCaption = 10014;
+constexpr unsigned kConfirmCaption = 10015;
+constexpr unsigned kNotReadyText = 10018;
+constexpr unsigned kNotFoundText = 10019;
+constexpr unsigned kCommandCodeText = 10020;
+constexpr unsigned kDiskFullText = 10022;
+constexpr unsigned kFailedText = 10023;
+constexpr unsigned kCompletedText = 10024;
+constexpr unsigned kNotCompletedText = 10025;
+constexpr int kFullBar = 500;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Bytes that differ from one position to the next, so that a shifted or
+// shortened copy shows.
+std::string Pattern(std::size_t count, unsigned seed) {
+    std::string bytes(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 131 + seed) % 251);
+    return bytes;
+}
+
+std::string Utf8(const std::wstring& name) { return fs::path(name).u8string(); }
+
+// The update files of the tests, in manifest order: the small ones first, so
+// that they fit on the small medium and the large one fills it.
+struct UpdateFile {
+    std::wstring name;
+    std::size_t bytes;
+};
+const std::vector<UpdateFile> kUpdateFiles = {
+    {L"VERSION.TXT", 64}, {L"MENU.DAT", 4097}, {L"TAVRIO.BIN", 300000}, {L"FONTS.DAT", 70000}};
+
+// PROG\ beside the test program, removed at the end.
+class UpdateFolder {
+public:
+    UpdateFolder() {
+        std::wstring programFolder;
+        GetModuleDir(programFolder);
+        path_ = fs::path(programFolder) / L"PROG";
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~UpdateFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    UpdateFolder(const UpdateFolder&) = delete;
+    UpdateFolder& operator=(const UpdateFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+    // The update files, and a manifest naming them and then extraNames.
+    void Fill(const std::vector<std::wstring>& extraNames = {}) {
+        std::vector<std::string> names;
+        unsigned seed = 0;
+        for (const UpdateFile& file : kUpdateFiles) {
+            std::ofstream(path_ / file.name, std::ios::binary) << Pattern(file.bytes, ++seed);
+            names.push_back(Utf8(file.name));
+        }
+        for (const std::wstring& name : extraNames) names.push_back(Utf8(name));
+        const verupgen::Manifest manifest = verupgen::BuildManifest(names);
+        ASSERT_EQ(manifest.error, "");
+        WriteManifest(manifest.bytes);
+    }
+    void WriteManifest(const std::string& bytes) {
+        std::ofstream(path_ / L"verup.inf", std::ios::binary) << bytes;
+    }
+    void RemoveManifest() { fs::remove(path_ / L"verup.inf"); }
+    std::string Manifest() const { return ReadAll(path_ / L"verup.inf"); }
+
+private:
+    fs::path path_;
+};
+
+// Every name of the files copied onto a drive, in manifest order.
+std::vector<std::wstring> AllCopiedNames() {
+    std::vector<std::wstring> names{L"verup.inf"};
+    for (const UpdateFile& file : kUpdateFiles) names.push_back(file.name);
+    return names;
+}
+
+std::vector<std::wstring> FilesOn(const fs::path& folder) {
+    std::vector<std::wstring> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().wstring());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void EmptyDrive(const fs::path& folder) {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored))
+        fs::remove_all(entry.path(), ignored);
+}
+
+// The drive holds exactly the files whole, each as it is in the update
+// folder, and the file partial (when named) as a shortened copy.
+void ExpectDriveHolds(const fs::path& drive, const UpdateFolder& update,
+                      std::vector<std::wstring> whole, const std::wstring& partial = {}) {
+    std::vector<std::wstring> expected = whole;
+    if (!partial.empty()) expected.push_back(partial);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(FilesOn(drive), expected);
+    for (const std::wstring& name : whole)
+        EXPECT_TRUE(ReadAll(drive / name) == ReadAll(update.Path() / name))
+            << Utf8(name) << " differs from the update folder's";
+    if (partial.empty()) return;
+    const std::string cut = ReadAll(drive / partial);
+    const std::string source = ReadAll(update.Path() / partial);
+    EXPECT_LT(cut.size(), source.size()) << Utf8(partial);
+    EXPECT_TRUE(source.compare(0, cut.size(), cut) == 0) << Utf8(partial) << " is not its start";
+}
+
+// A message box as a person reads it.
+struct Box {
+    std::wstring caption;
+    std::wstring text;
+    bool operator==(const Box& other) const {
+        return caption == other.caption && text == other.text;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << "[" << Utf8(box.caption) << "] " << Utf8(box.text);
+}
+
+Box BoxOf(std::int32_t offset, unsigned captionBase, unsigned textBase,
+          const std::wstring& name = {}) {
+    return {LoadLangString(offset, captionBase),
+            FormatLangString(LoadLangString(offset, textBase), name)};
+}
+
+// Reads the box and presses one of its buttons.
+Box Answer(WindowHandle box, int button) {
+    const Box seen{WindowText(box), ControlText(box, kMessageBoxTextId)};
+    ClickButton(box, button);
+    EXPECT_TRUE(WaitUntilGone(box));
+    return seen;
+}
+
+// Picks the drive in the list as a person would.
+void SelectDrive(WindowHandle main, const std::wstring& root, std::int32_t offset) {
+    const std::vector<std::wstring> entries = ComboEntries(main, IDC_COMBO_DRIVE);
+    const auto entry = std::find(entries.begin(), entries.end(), DriveLabel(root, offset));
+    ASSERT_NE(entry, entries.end()) << Utf8(root) << " is not listed";
+    PickComboEntry(main, IDC_COMBO_DRIVE, static_cast<int>(entry - entries.begin()));
+}
+
+// A medium the script did not provide fails the test only where real media
+// are asked for.
+void ReportMissingMedium(const char* holderVariable) {
+    if (std::getenv("UT_REQUIRE_MEDIA")) ADD_FAILURE() << holderVariable << " is not set";
+}
+
+// What a person saw after pressing Copy.
+struct CopySeen {
+    std::wstring progressCaption;
+    std::vector<std::wstring> names;  // the progress dialog's file name line as it changed
+    std::vector<Box> progressBoxes;
+    Box result;  // the main window's box at the end
+};
+
+// Presses Copy and watches the progress dialog until it has gone, answering
+// its box; whenFull runs once when the bar is full (the copy is done and the
+// program waits a second before it says so). Then answers the final box.
+CopySeen PressCopy(unsigned ui, WindowHandle main,
+                   const std::function<void(WindowHandle)>& whenFull = {}) {
+    CopySeen seen;
+    ClickButton(main, IDC_BUTTON_COPY);
+    WindowHandle progress = ExpectDialog(ui, main);
+    if (!progress) return seen;
+    seen.progressCaption = WindowText(progress);
+    bool full = false;
+    while (IsWindowAlive(progress)) {
+        if (WindowHandle box = WaitForDialog(ui, progress, 0)) {
+            seen.progressBoxes.push_back(Answer(box, cmd::Ok));
+            continue;
+        }
+        const std::wstring name = ControlText(progress, IDC_STATIC_FILENAME);
+        if (!name.empty() && (seen.names.empty() || seen.names.back() != name))
+            seen.names.push_back(name);
+        if (!full && ProgressPosition(progress, IDC_PROGRESS_COPY) == kFullBar) {
+            full = true;
+            if (whenFull) whenFull(progress);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (WindowHandle box = ExpectDialog(ui, main)) seen.result = Answer(box, cmd::Ok);
+    return seen;
+}
+
+// The names seen are the listed ones in their order, the last among them.
+void ExpectNamesInOrder(const std::vector<std::wstring>& seen,
+                        const std::vector<std::wstring>& listed) {
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), listed.back());
+    auto next = listed.begin();
+    for (const std::wstring& name : seen) {
+        next = std::find(next, listed.end(), name);
+        ASSERT_NE(next, listed.end()) << "\"" << Utf8(name) << "\" out of order or not listed";
+    }
+}
+
+class CopyCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        UT_REMOVABLE_DRIVES_OR_SKIP();
+        EmptyDrive(mediumFolderE);
+        EmptyDrive(mediumFolderF);
+    }
+    void TearDown() override {
+        EmptyDrive(mediumFolderE);
+        EmptyDrive(mediumFolderF);
+    }
+
+    void ExpectDrives(WindowHandle main, const std::vector<std::wstring>& roots, int selected) {
+        std::vector<std::wstring> labels;
+        for (const std::wstring& root : roots) labels.push_back(DriveLabel(root, 0));
+        EXPECT_EQ(ComboEntries(main, IDC_COMBO_DRIVE), labels);
+        EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), selected);
+        EXPECT_EQ(IsControlEnabled(main, IDC_BUTTON_COPY), selected >= 0);
+    }
+
+    const fs::path mediumFolderE = DriveFolder("UT_DRIVE_E_DIR");
+    const fs::path mediumFolderF = DriveFolder("UT_DRIVE_F_DIR");
+    Medium mediumE{mediumFolderE};
+    Medium mediumF{mediumFolderF};
+};
+
+}  // namespace
+
+TEST_F(CopyCommandTest, CopiesTheUpdateDataOntoTheSelectedDriveAndSaysSo) {
+    UpdateFolder update;
+    update.Fill();
+    for (const std::int32_t offset : {0, 2000}) {
+        EmptyDrive(mediumFolderE);
+        CopySeen seen;
+        RunMainWindow(offset, [&](unsigned ui, WindowHandle main) { seen = PressCopy(ui, main); });
+        EXPECT_EQ(seen.progressCaption, LoadLangString(offset, kCopyCaption));
+        ExpectNamesInOrder(seen.names, AllCopiedNames());
+        EXPECT_TRUE(seen.progressBoxes.empty());
+        EXPECT_EQ(seen.result, BoxOf(offset, kConfirmCaption, kCompletedText));
+        ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
+    }
+    EXPECT_EQ(BoxOf(0, kConfirmCaption, kCompletedText), (Box{L"Confirm", L"Copying was completed."}));
+}
+
+TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows) {
+    const std::wstring inf = L"verup.inf";
+    std::string badRecord = verupgen::EncodeNameRecord("EXTRA.BIN");
+    badRecord[4] = '\x80';  // a record kind that the program does not take
+    const struct {
+        const char* what;
+        std::int32_t offset;
+        const char* mediumInK;  // the holder of the medium that K: gets, or E: is used
+        std::function<void(UpdateFolder&)> prepare;
+        unsigned textBase;
+        std::wstring name;  // in the text
+        std::vector<std::wstring> whole;
+        std::wstring partial;
+    } cases[] = {
+        {"disk full", 0, "UT_FULL_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
+         kDiskFullText, L"TAVRIO.BIN", {inf, L"VERSION.TXT", L"MENU.DAT"}, L"TAVRIO.BIN"},
+        {"write-protected", 2000, "UT_READONLY_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
+         kFailedText, inf, {}, {}},
+        {"no manifest", 4000, nullptr,
+         [](UpdateFolder& u) {
+             u.Fill();
+             u.RemoveManifest();
+         },
+         kNotFoundText, inf, {}, {}},
+        {"bad record", 0, nullptr,
+         [&](UpdateFolder& u) {
+             u.Fill();
+             u.WriteManifest(u.Manifest() + badRecord);
+         },
+         kCommandCodeText, inf, {}, {}},
+        {"listed file missing", 2000, nullptr,
+         [](UpdateFolder& u) { u.Fill({L"MISSING.BIN"}); }, kFailedText, L"MISSING.BIN",
+         AllCopiedNames(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdateFolder update;
+        c.prepare(update);
+        std::unique_ptr<MediumInK> inK;
+        if (c.mediumInK) {
+            inK = std::make_unique<MediumInK>(c.mediumInK);
+            if (!inK->Inserted()) {
+                ReportMissingMedium(c.mediumInK);
+                continue;
+            }
+        }
+        const std::wstring root = c.mediumInK ? L"K:\\" : L"E:\\";
+        const fs::path folder = c.mediumInK ? DriveFolder("UT_DRIVE_K_DIR") / L"medium" : mediumFolderE;
+        CopySeen seen;
+        RunMainWindow(c.offset, [&](unsigned ui, WindowHandle main) {
+            SelectDrive(main, root, c.offset);
+            seen = PressCopy(ui, main);
+        });
+        EXPECT_EQ(seen.progressCaption, LoadLangString(c.offset, kCopyCaption));
+        EXPECT_EQ(seen.progressBoxes,
+                  std::vector<Box>{BoxOf(c.offset, kErrorCaption, c.textBase, c.name)});
+        EXPECT_EQ(seen.result, BoxOf(c.offset, kErrorCaption, kNotCompletedText));
+        ExpectDriveHolds(folder, update, c.whole, c.partial);
+        EmptyDrive(folder);
+    }
+    EXPECT_EQ(BoxOf(0, kErrorCaption, kDiskFullText, L"TAVRIO.BIN"),
+              (Box{L"Error", L"Disk has become full while accessing TAVRIO.BIN."}));
+    EXPECT_EQ(BoxOf(0, kErrorCaption, kNotCompletedText).text,
+              L"Media writing could not be completed.");
+}
+
+TEST_F(CopyCommandTest, EnterAndEscapeWhileTheCopyRunsDoNotEndIt) {
+    UpdateFolder update;
+    update.Fill();
+    const struct {
+        const char* what;
+        std::function<bool(unsigned, WindowHandle)> press;
+    } presses[] = {
+        {"Enter key", [](unsigned ui, WindowHandle) { return PressKey(ui, Key::Enter); }},
+        {"Escape key", [](unsigned ui, WindowHandle) { return PressKey(ui, Key::Escape); }},
+        {"OK command", [](unsigned, WindowHandle progress) {
+             PostCommand(progress, cmd::Ok);
+             return true;
+         }},
+        {"Cancel command", [](unsigned, WindowHandle progress) {
+             PostCommand(progress, cmd::Cancel);
+             return true;
+         }},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        EmptyDrive(mediumFolderE);
+        CopySeen seen;
+        RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+            seen = PressCopy(ui, main, [&](WindowHandle progress) {
+                EXPECT_TRUE(p.press(ui, progress));
+                // The program waits a second after the copy; a dialog that
+                // the key ended would be hidden well before that.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                EXPECT_TRUE(IsShown(progress));
+            });
+        });
+        EXPECT_TRUE(seen.progressBoxes.empty());
+        EXPECT_EQ(seen.result, BoxOf(0, kConfirmCaption, kCompletedText));
+        ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
+    }
+}
+
+TEST_F(CopyCommandTest, TheDriveCopiedToIsSelectedAgainAfterTheListIsRebuilt) {
+    UpdateFolder update;
+    update.Fill();
+    RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+        ExpectDrives(main, {L"E:\\", L"F:\\"}, 0);
+        PickComboEntry(main, IDC_COMBO_DRIVE, 1);
+        EXPECT_EQ(PressCopy(ui, main).result, BoxOf(0, kConfirmCaption, kCompletedText));
+        ExpectDrives(main, {L"E:\\", L"F:\\"}, 1);
+    });
+    ExpectDriveHolds(mediumFolderF, update, AllCopiedNames());
+    EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{});
+}
+
+TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) {
+    UpdateFolder update;
+    update.Fill();
+    // Copy to E: with F: still in, then with F: taken out beforehand.
+    for (const bool withF : {true, false}) {
+        SCOPED_TRACE(withF ? "F: listed too" : "E: alone");
+        if (!withF) mediumF.TakeOut();
+        RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+            ExpectDrives(main, withF ? std::vector<std::wstring>{L"E:\\", L"F:\\"}
+                                     : std::vector<std::wstring>{L"E:\\"},
+                         0);
+            const CopySeen seen = PressCopy(ui, main, [&](WindowHandle) { mediumE.TakeOut(); });
+            EXPECT_EQ(seen.result, BoxOf(0, kConfirmCaption, kCompletedText));
+            if (withF)
+                ExpectDrives(main, {L"F:\\"}, 0);
+            else
+                ExpectDrives(main, {}, -1);
+        });
+        mediumE.PutBack();
+        mediumF.PutBack();
+        ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
+        EmptyDrive(mediumFolderE);
+    }
+}
+
+TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled) {
+    UpdateFolder update;
+    update.Fill();
+    const Box notReady = BoxOf(0, kErrorCaption, kNotReadyText, L"E:\\");
+    EXPECT_EQ(notReady.text, L"E:\\ is not accessible.\nThe device is not ready.");
+    RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+        mediumE.TakeOut();
+        // Cancel: no copy, and the list stays as it was.
+        ClickButton(main, IDC_BUTTON_COPY);
+        if (WindowHandle box = ExpectDialog(ui, main)) {
+            EXPECT_EQ(Answer(box, cmd::Cancel), notReady);
+        }
+        ExpectDrives(main, {L"E:\\", L"F:\\"}, 0);
+        // Retry without the medium asks again; once it is back, Retry copies.
+        ClickButton(main, IDC_BUTTON_COPY);
+        if (WindowHandle box = ExpectDialog(ui, main)) {
+            EXPECT_EQ(Answer(box, cmd::Retry), notReady);
+        }
+        WindowHandle again = ExpectDialog(ui, main);
+        ASSERT_NE(again, nullptr);
+        mediumE.PutBack();
+        EXPECT_EQ(Answer(again, cmd::Retry), notReady);
+        WindowHandle progress = ExpectDialog(ui, main);
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(WindowText(progress), LoadLangString(0, kCopyCaption));
+        EXPECT_TRUE(WaitUntilGone(progress));
+        if (WindowHandle box = ExpectDialog(ui, main)) {
+            EXPECT_EQ(Answer(box, cmd::Ok), BoxOf(0, kConfirmCaption, kCompletedText));
+        }
+    });
+    ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
+}
