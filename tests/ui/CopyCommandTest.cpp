@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,11 +41,6 @@ constexpr unsigned kFailedText = 10023;
 constexpr unsigned kCompletedText = 10024;
 constexpr unsigned kNotCompletedText = 10025;
 constexpr int kFullBar = 500;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Bytes that differ from one position to the next, so that a shifted or
 // shortened copy shows.
@@ -114,20 +108,6 @@ std::vector<std::wstring> AllCopiedNames() {
     std::vector<std::wstring> names{L"verup.inf"};
     for (const UpdateFile& file : kUpdateFiles) names.push_back(file.name);
     return names;
-}
-
-std::vector<std::wstring> FilesOn(const fs::path& folder) {
-    std::vector<std::wstring> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().wstring());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-void EmptyDrive(const fs::path& folder) {
-    std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored))
-        fs::remove_all(entry.path(), ignored);
 }
 
 // The drive holds exactly the files whole, each as it is in the update

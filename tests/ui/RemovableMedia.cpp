@@ -1,5 +1,9 @@
 #include "ui/RemovableMedia.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 namespace fs = std::filesystem;
 
 fs::path DriveFolder(const char* variable) {
@@ -9,6 +13,25 @@ fs::path DriveFolder(const char* variable) {
 
 bool RemovableDrivesMapped() {
     return !DriveFolder("UT_DRIVE_E_DIR").empty() && !DriveFolder("UT_DRIVE_F_DIR").empty();
+}
+
+std::vector<std::wstring> FilesOn(const fs::path& folder) {
+    std::vector<std::wstring> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().wstring());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void EmptyDrive(const fs::path& folder) {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored))
+        fs::remove_all(entry.path(), ignored);
 }
 
 void Medium::TakeOut() { fs::rename(folder_, Away()); }

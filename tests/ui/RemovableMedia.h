@@ -7,11 +7,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 // The path an environment variable names; empty when it is not set.
 std::filesystem::path DriveFolder(const char* variable);
 
 bool RemovableDrivesMapped();
+
+// What a drive holds: the names of its files in order, a file's bytes.
+std::vector<std::wstring> FilesOn(const std::filesystem::path& folder);
+std::string ReadAll(const std::filesystem::path& file);
+// Removes whatever the drive holds.
+void EmptyDrive(const std::filesystem::path& folder);
 
 // Ends the test unless E: and F: are mapped: skipped, or failed when
 // UT_REQUIRE_MEDIA asks for the real drives.

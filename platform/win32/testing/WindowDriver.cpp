@@ -198,14 +198,20 @@ bool MouseClick(WindowHandle dialog, int id) {
     const auto absolute = [](LONG pixel, int screenPixels) {
         return static_cast<LONG>((pixel * 65536 + screenPixels / 2) / screenPixels);
     };
-    INPUT input[3] = {};
-    for (INPUT& each : input) each.type = INPUT_MOUSE;
-    input[0].mi.dx = absolute((rect.left + rect.right) / 2, ::GetSystemMetrics(SM_CXSCREEN));
-    input[0].mi.dy = absolute((rect.top + rect.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN));
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    return ::SendInput(3, input, sizeof(INPUT)) == 3;
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = absolute((rect.left + rect.right) / 2, ::GetSystemMetrics(SM_CXSCREEN));
+    move.mi.dy = absolute((rect.top + rect.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN));
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    // The pointer settles over the control before the button goes down, as
+    // a hand would move it.
+    if (::SendInput(1, &move, sizeof(INPUT)) != 1) return false;
+    ::Sleep(100);
+    return ::SendInput(2, press, sizeof(INPUT)) == 2;
 }
 
 void PostCommand(WindowHandle dialog, int id) {
