@@ -45,13 +45,7 @@ wineserver -p
 wine wineboot </dev/null >/dev/null 2>&1
 
 wine "$program/542UpdateTool.exe" >/dev/null 2>&1 &
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name 'System Update for Tavrio' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { ut_say "the main window did not appear"; exit 1; }
-sleep 1
+window=$(ut_wait_for_main_window) || { ut_say "the main window did not appear"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Keys go to the window under the pointer (Xvfb has no window manager). The
 # focus starts on the language list; three tabs reach the Copy button.

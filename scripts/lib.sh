@@ -63,6 +63,18 @@ ut_start_xvfb() {
 }
 ut_stop_xvfb() { [ -n "${UT_XVFB_PID:-}" ] && kill "$UT_XVFB_PID" 2>/dev/null; UT_XVFB_PID=; true; }
 
+# Prints the X window of the program's main window once it has appeared and
+# settled (about 20 s at most); fails when it does not appear.
+ut_wait_for_main_window() {
+  local window _
+  for _ in $(seq 100); do
+    window=$(xdotool search --name 'System Update for Tavrio' 2>/dev/null | head -n 1)
+    if [ -n "$window" ]; then sleep 1; echo "$window"; return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
 # Real media for the tests: a full-able 64 KiB tmpfs and a read-only one.
 ut_mount_media() {
   local dir=$1

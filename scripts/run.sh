@@ -36,12 +36,6 @@ ut_say "no usable X display: running on a virtual display (Xvfb) instead"
 trap 'ut_stop_wine; ut_stop_xvfb' EXIT
 ut_start_xvfb
 wine "$exe" &
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name 'System Update for Tavrio' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { ut_say "the main window did not appear"; exit 1; }
-sleep 1
+window=$(ut_wait_for_main_window) || { ut_say "the main window did not appear"; exit 1; }
 import -window "$window" "$UT_ROOT/build/main-window.png"
 ut_say "the main window is shown; screenshot saved as build/main-window.png"
