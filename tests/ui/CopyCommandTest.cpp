@@ -18,7 +18,6 @@
 #include "app/ModuleDir.h"
 #include "i18n/LangString.h"
 #include "tools/ManifestWriter.h"
-#include "ui/542UpdateToolDlg.h"
 #include "ui/DriveList.h"
 #include "ui/RemovableMedia.h"
 #include "ui/WindowTest.h"
@@ -61,7 +60,7 @@ struct UpdateFile {
 const std::vector<UpdateFile> kUpdateFiles = {
     {L"VERSION.TXT", 64}, {L"MENU.DAT", 4097}, {L"TAVRIO.BIN", 300000}, {L"FONTS.DAT", 70000}};
 
-// PROG\ beside the test program, removed at the end.
+// The update folder PROG beside the test program, removed at the end.
 class UpdateFolder {
 public:
     UpdateFolder() {
@@ -113,7 +112,7 @@ std::vector<std::wstring> AllCopiedNames() {
 // The drive holds exactly the files whole, each as it is in the update
 // folder, and the file partial (when named) as a shortened copy.
 void ExpectDriveHolds(const fs::path& drive, const UpdateFolder& update,
-                      std::vector<std::wstring> whole, const std::wstring& partial = {}) {
+                      const std::vector<std::wstring>& whole, const std::wstring& partial = {}) {
     std::vector<std::wstring> expected = whole;
     if (!partial.empty()) expected.push_back(partial);
     std::sort(expected.begin(), expected.end());
