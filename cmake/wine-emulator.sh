@@ -4,4 +4,20 @@
 # as the Wine drives it maps onto them, T: (full-able) and R: (read-only).
 [ -n "${UT_MEDIUM_FULL:-}" ] && UT_MEDIUM_FULL='T:\' && export UT_MEDIUM_FULL
 [ -n "${UT_MEDIUM_READONLY:-}" ] && UT_MEDIUM_READONLY='R:\' && export UT_MEDIUM_READONLY
-exec wine "$@"
+
+# Now and then (seen once in several hundred starts) Wine fails to load a program
+# at all and falls back to its shell start, which prints the line below. That
+# is Wine not starting the program, not the program failing: start it once
+# more. The output goes through a file, which also keeps Wine's own service
+# processes from holding the caller's output pipe open.
+not_started='Application could not be started, or no application associated with the specified file.'
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+for attempt in 1 2; do
+  wine "$@" >"$output" 2>&1
+  status=$?
+  [ "$status" -ne 0 ] && [ "$(head -n 1 "$output")" = "$not_started" ] && [ "$attempt" = 1 ] && continue
+  break
+done
+cat "$output"
+exit "$status"
