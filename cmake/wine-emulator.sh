@@ -8,16 +8,17 @@
 # Now and then (seen once in several hundred starts) Wine fails to load a program
 # at all and falls back to its shell start, which prints the line below. That
 # is Wine not starting the program, not the program failing: start it once
-# more. The output goes through a file, which also keeps Wine's own service
-# processes from holding the caller's output pipe open.
+# more. The output goes through files, which also keeps Wine's own service
+# processes from holding the caller's output pipes open.
 not_started='Application could not be started, or no application associated with the specified file.'
-output=$(mktemp)
-trap 'rm -f "$output"' EXIT
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
 for attempt in 1 2; do
-  wine "$@" >"$output" 2>&1
+  wine "$@" >"$out" 2>"$err"
   status=$?
-  [ "$status" -ne 0 ] && [ "$(head -n 1 "$output")" = "$not_started" ] && [ "$attempt" = 1 ] && continue
+  [ "$status" -ne 0 ] && [ "$(head -n 1 "$out")" = "$not_started" ] && [ "$attempt" = 1 ] && continue
   break
 done
-cat "$output"
+cat "$out"
+cat "$err" >&2
 exit "$status"
