@@ -55,10 +55,11 @@ bool StaysInsideFolders(const std::wstring& name) {
 
 class ManifestReader {
 public:
-    ManifestReader(platform::File& file, FileList& list) : file_(file), list_(list) {}
+    // The file is open without sharing, so its length cannot change while read.
+    ManifestReader(platform::File& file, FileList& list) : file_(file), list_(list), length_(file.Length()) {}
 
     std::int32_t ReadAll() {
-        while (file_.Position() < file_.Length()) {
+        while (file_.Position() < length_) {
             unsigned char header[kHeaderBytes];
             // A header cut short by the end of the file is no record.
             if (file_.Read(header, kHeaderBytes) != kHeaderBytes) return CR_BAD_RECORD;
@@ -95,7 +96,7 @@ private:
         // The list has no slot for more names.
         if (count_ == kMostNames) return CR_BAD_RECORD;
         // A name record cut short by the end of the file is not taken.
-        if (file_.Length() - file_.Position() < size - kHeaderBytes) return CR_BAD_RECORD;
+        if (length_ - file_.Position() < size - kHeaderBytes) return CR_BAD_RECORD;
         file_.MoveBy(kNameFieldOffset - kHeaderBytes);
 
         char buffer[kNameBufferBytes] = {};
@@ -113,6 +114,7 @@ private:
 
     platform::File& file_;
     FileList& list_;
+    const std::uint64_t length_;
     std::int32_t count_ = 0;
 };
 
