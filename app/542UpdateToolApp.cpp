@@ -13,9 +13,8 @@ C542UpdateToolApp::C542UpdateToolApp() {
 bool C542UpdateToolApp::InitInstance() {
     platform::RegisterCommonControls();
     CWinApp::InitInstance();
-    std::wstring folder;
-    GetModuleDir(folder);
-    RunMainWindow(SettingsPath(folder, platform::ModuleFileName()));
+    const std::wstring exePath = platform::ModuleFileName();
+    RunMainWindow(SettingsPath(FolderOfPath(exePath), exePath));
     return false;
 }
 
