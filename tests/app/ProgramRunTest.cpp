@@ -11,6 +11,7 @@
 #include "i18n/LangString.h"
 #include "platform/Profile.h"
 #include "platform/WindowDriver.h"
+#include "support/TestFiles.h"
 #include "ui/DriveList.h"
 #include "ui/resource.h"
 
@@ -21,14 +22,8 @@ namespace {
 
 class ProgramRunTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / L"ut-program-run";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
+    testing_support::TempFolder temp;
+    const std::filesystem::path& folder = temp.Path();
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/542UpdateToolApp.h"
 #include "i18n/LangString.h"
 #include "platform/Profile.h"
+#include "support/TestFiles.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 
@@ -19,14 +20,6 @@ namespace {
 
 class StartupTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / L"ut-startup-test";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        settings = (folder / L"542UpdateTool.ini").wstring();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     void WriteSettings(const std::string& content) {
         std::ofstream(std::filesystem::path(settings), std::ios::binary) << content;
     }
@@ -49,8 +42,8 @@ protected:
                   });
     }
 
-    std::filesystem::path folder;
-    std::wstring settings;
+    testing_support::TempFolder folder;
+    std::wstring settings = (folder.Path() / L"542UpdateTool.ini").wstring();
 };
 
 }  // namespace
