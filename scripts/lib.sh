@@ -16,8 +16,12 @@ ut_say() { printf '== %s\n' "$*" >&2; }
 ut_install_packages() {
   ut_say "installing packages"
   dpkg --add-architecture i386
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${UT_PACKAGES[@]}"
+  # One install at a time: several work trees may run their scripts at once.
+  (
+    flock 9
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${UT_PACKAGES[@]}"
+  ) 9>/var/lock/ut-install-packages.lock
 }
 
 # ut_make_wine_prefix DIR [managed]: a private Wine prefix, made afresh,
