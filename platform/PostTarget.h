@@ -7,12 +7,6 @@
 
 namespace platform {
 
-struct PostedMessage {
-    unsigned message = 0;
-    WParam wParam = 0;
-    LParam lParam = 0;
-};
-
 class PostTarget {
 public:
     PostTarget();   // makes the target on the calling thread

@@ -8,6 +8,7 @@
 #include "platform/App.h"
 #include "platform/FileSystem.h"
 #include "platform/Icon.h"
+#include "platform/PaintDC.h"
 #include "platform/Shell.h"
 #include "ui/AboutDlg.h"
 #include "ui/CopyDlg.h"

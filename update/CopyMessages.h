@@ -8,12 +8,13 @@
 // The texts stay valid until the next run of the job.
 #include <cstdint>
 
+#include "platform/Messages.h"
 #include "platform/Window.h"
 #include "update/ResultCodes.h"
 
-constexpr unsigned WM_COPY_START = platform::kAppMessageBase + 1;
-constexpr unsigned WM_COPY_PROGRESS = platform::kAppMessageBase + 2;
-constexpr unsigned WM_COPY_DONE = platform::kAppMessageBase + 3;
+constexpr unsigned WM_COPY_START = platform::msg::App + 1;
+constexpr unsigned WM_COPY_PROGRESS = platform::msg::App + 2;
+constexpr unsigned WM_COPY_DONE = platform::msg::App + 3;
 
 inline platform::WParam WParamOfResult(CopyResult result) {
     return static_cast<platform::WParam>(static_cast<std::uint32_t>(result));

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/posix/LocalPath.h"
+#include "platform/posix/PosixApi.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/LocalPath.h"
+#include "platform/posix/PosixApi.h"
 
 namespace platform::posix {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/PostQueue.h"
+#include "platform/posix/PosixApi.h"
 
 #include <chrono>
 #include <condition_variable>

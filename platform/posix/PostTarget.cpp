@@ -1,6 +1,6 @@
 #include "platform/PostTarget.h"
 
-#include "platform/posix/PostQueue.h"
+#include "platform/posix/PosixApi.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/LocalPath.h"
+#include "platform/posix/PosixApi.h"
 
 namespace platform::system_file {
 

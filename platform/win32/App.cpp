@@ -2,8 +2,6 @@
 // registration, the common controls and the wait cursor.
 #include "platform/win32/WindowsApi.h"
 
-#include <commctrl.h>
-
 #include "platform/App.h"
 
 static_assert(CWinApp::kRestartManagerSupportRestart == 1);

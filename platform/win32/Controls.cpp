@@ -1,8 +1,6 @@
 // The combo box and progress bar wrappers: one control message each.
 #include "platform/win32/WindowsApi.h"
 
-#include <commctrl.h>
-
 #include "platform/Controls.h"
 
 namespace {
@@ -15,7 +13,7 @@ WPARAM StartParam(int start) { return static_cast<WPARAM>(static_cast<INT_PTR>(s
 
 int Send(const CWnd& control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return static_cast<int>(
-        ::SendMessageW(static_cast<HWND>(control.GetSafeHwnd()), message, wParam, lParam));
+        ::SendMessageW(Hwnd(control.GetSafeHwnd()), message, wParam, lParam));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Logical drives and drive types on Win32.
-#include <windows.h>
-
-#include <dbt.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <cstddef>
 

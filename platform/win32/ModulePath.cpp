@@ -1,5 +1,5 @@
 // The path of the running executable on Win32.
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 #include "platform/ModulePath.h"
 

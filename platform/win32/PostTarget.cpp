@@ -1,7 +1,6 @@
-// PostMessage and its receiver on Windows: a message-only window whose posted
+// A receiver of posted messages on Windows: a message-only window whose posted
 // messages are read from the creating thread's message queue.
-#include <windows.h>
-#undef PostMessage  // the platform function below, not the Windows macro
+#include "platform/win32/WindowsApi.h"
 
 #include <mutex>
 
@@ -26,10 +25,6 @@ void RegisterWindowClass() {
 }
 
 }  // namespace
-
-bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lParam) {
-    return ::PostMessageW(static_cast<HWND>(target), message, wParam, lParam) != FALSE;
-}
 
 struct PostTarget::Impl {
     HWND window = nullptr;

@@ -1,7 +1,6 @@
 // Initialisation files through the system's profile functions, which change
 // only the key they write.
-#include <windows.h>
-#undef WriteProfileString  // the platform function below, not the Windows macro
+#include "platform/win32/WindowsApi.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // so that no file outside platform/win32 includes a Windows header.
 #pragma once
 
-#include <windows.h>
-#include <commctrl.h>
+#include "platform/win32/WindowsApi.h"
+
 #include <winver.h>
 
 #ifndef IDC_STATIC

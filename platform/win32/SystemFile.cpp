@@ -1,7 +1,7 @@
 // Files on Windows: CreateFileW with share mode 0 is the "no sharing" open.
 #include "platform/SystemFile.h"
 
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // and freed), events from CreateEventW, the wait from WaitForMultipleObjects.
 #include "platform/Thread.h"
 
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <process.h>
 

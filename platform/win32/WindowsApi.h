@@ -1,10 +1,36 @@
 #pragma once
-// <windows.h> for the window half of the platform layer, without the macros
-// whose names the framework's own members use (MessageBox, SendMessage, ...).
+// The Win32 backend of the platform layer, and its one way into the system's
+// headers: every Win32 source (the backend, its entry, the Win32 test
+// support) includes this file, never <windows.h> itself.
+//
+// Implements, on real Win32 with the wide (W) functions only:
+// - the dialog framework: Wnd.h, Dialog.h (making and running dialogs from
+//   template resources, DefaultDialogProc), PaintDC.h, SystemMenu.h,
+//   Controls.h, App.h, Icon.h; and Window.h (PostMessage);
+// - Thread.h (threads from the C runtime, events, the wait on two events),
+//   SystemFile.h, FileSystem.h, Text.h (the thread's ANSI code page),
+//   Drives.h, Profile.h, ModulePath.h, Shell.h;
+// - the program's entry (WinMain.cpp, linked into the program only).
+// Does not implement: the portable halves written once above it (File.cpp,
+// MessageMap.cpp, Dialog.cpp), nor anything the tests alone use (that is in
+// tests/support/win32/).
+//
+// The Windows macros whose names the framework's own members use
+// (MessageBox, SendMessage, ...) are undefined here.
 #include <windows.h>
+
+#include <commctrl.h>
+#include <dbt.h>
+#include <shellapi.h>
 
 #undef GetWindowText
 #undef MessageBox
 #undef PostMessage
 #undef SendMessage
 #undef SetWindowText
+#undef WriteProfileString
+
+#ifdef __cplusplus
+// The framework's window handle as the system's.
+inline HWND Hwnd(void* window) { return static_cast<HWND>(window); }
+#endif

@@ -1,12 +1,14 @@
 #include "platform/PostTarget.h"
 
+#include "platform/Messages.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 namespace {
 
-constexpr unsigned kMessage = platform::kAppMessageBase + 7;
+constexpr unsigned kMessage = platform::msg::App + 7;
 
 TEST(PostTargetTest, DeliversPostsFromAnotherThreadInOrder) {
     platform::PostTarget target;

@@ -1,9 +1,6 @@
 // The window-test driver on Win32: real messages to real windows.
 #include "platform/win32/WindowsApi.h"
 
-#include <commctrl.h>
-#include <dbt.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -15,7 +12,6 @@ namespace platform::ui_driver {
 
 namespace {
 
-HWND Hwnd(WindowHandle window) { return static_cast<HWND>(window); }
 
 // The window's text read in one piece, even while its own thread changes it:
 // a text that grew between asking its length and reading it is read again.

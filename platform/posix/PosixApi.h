@@ -1,0 +1,35 @@
+#pragma once
+// The POSIX backend of the platform layer (Linux), and what its sources share.
+//
+// Implements, on the C++ standard library and POSIX calls:
+// - Thread.h (threads, events, the wait on two events, the time-critical
+//   priority as a real-time policy where the user may set one);
+// - SystemFile.h (no sharing as an exclusive flock), FileSystem.h, Text.h
+//   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
+// - Window.h's PostMessage onto message queues kept here, one per window
+//   handle, for a window backend to read.
+// Does not implement: the dialog framework (Wnd.h, Dialog.h, PaintDC.h,
+// SystemMenu.h, Controls.h, App.h, Icon.h), Drives.h, Profile.h, Shell.h;
+// those are a window backend's, not this one's.
+//
+// Paths are the program's Windows-style wide paths, used as Linux paths.
+#include <string>
+
+#include "platform/Window.h"
+
+namespace platform::posix {
+
+// A wide path as a Linux path: UTF-8, backslashes made slashes.
+std::string LocalPath(const std::wstring& path);
+
+// The message queues behind PostMessage. A window registers a queue when it
+// opens and unregisters it when it goes; handles are never reused, so a post
+// to a window that is gone is dropped, whatever opened since.
+WindowHandle RegisterPostQueue();
+// Drops the queue and everything still in it.
+void UnregisterPostQueue(WindowHandle queue);
+// The oldest message of the queue, waiting up to timeoutMs for one; false on
+// timeout or for a queue that is not registered.
+bool TakePosted(WindowHandle queue, PostedMessage& out, unsigned timeoutMs);
+
+}  // namespace platform::posix
