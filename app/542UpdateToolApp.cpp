@@ -1,6 +1,6 @@
 #include "app/542UpdateToolApp.h"
 
-#include "app/ModuleDir.h"
+#include "platform/ModuleDir.h"
 #include "app/Settings.h"
 #include "platform/ModulePath.h"
 #include "platform/Profile.h"

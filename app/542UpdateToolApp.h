@@ -9,7 +9,7 @@ class C542UpdateToolApp : public CWinApp {
 public:
     C542UpdateToolApp();
 
-    // The whole program; returns false, so that it ends afterwards.
+    // The whole program: the main window, run until it closes; returns false.
     bool InitInstance() override;
 
     // Runs the main window in the language stored in the settings file and

@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include "app/ModuleDir.h"
+#include "platform/ModuleDir.h"
 #include "i18n/Languages.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/PostTarget.h"
+#include "support/PostTarget.h"
 #include "tools/ManifestWriter.h"
-#include "update/CopyMessages.h"
-#include "update/DelCopyThread.h"
+#include "copyjob/CopyMessages.h"
+#include "copyjob/DelCopyThread.h"
 
 namespace {
 
@@ -52,15 +52,11 @@ void EmptyFolder(const fs::path& folder) {
 // Seconds from the work request to the job's last progress post: every file
 // copied and flushed, before the job's fixed pause of one second.
 double TimeCopyJob(const fs::path& update, const fs::path& destination) {
-    platform::PostTarget target;
+    testing_support::PostTarget target;
     CDelCopyThread job;
     if (!job.Start()) std::exit(1);
-    job.SetTargetWindow(target.Handle());
-    job.SetDestRoot((destination / "").wstring());
-    job.SetUpdateFolder((update / "").wstring());
     const auto start = Clock::now();
-    job.m_bBusy = true;
-    job.m_eventWork.Set();
+    job.RequestRun(target.Handle(), (destination / "").wstring(), (update / "").wstring());
 
     int progressPosts = 0;
     Clock::time_point copied{};

@@ -1,6 +1,6 @@
 #pragma once
 // The application object: the one object the program's entry runs. Its
-// InitInstance runs once; returning false ends the program.
+// InitInstance runs once, and the program ends when it returns.
 #include "platform/Dialog.h"
 
 class CWinApp {

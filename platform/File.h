@@ -19,7 +19,6 @@ enum class FileErrorCause : int {
     TooManyOpenFiles = 4,
     AccessDenied = 5,
     InvalidFile = 6,
-    DirectoryFull = 8,
     BadSeek = 9,
     HardIO = 10,
     SharingViolation = 11,

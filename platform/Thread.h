@@ -17,7 +17,6 @@ public:
 
     void Set();
     void Reset();
-    bool IsSet() const;  // whether it is signalled at this moment
 
     struct Impl;
     Impl& impl() { return *impl_; }

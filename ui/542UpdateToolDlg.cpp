@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/ModuleDir.h"
+#include "platform/ModuleDir.h"
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
 #include "platform/App.h"
@@ -85,7 +85,7 @@ bool C542UpdateToolDlg::OnInitDialog() {
     for (const std::int32_t offset : kLangOffsets)
         m_cbLanguage.AddString(LoadLangString(offset, kLanguageNameText));
     m_cbLanguage.SetCurSel(static_cast<int>(LangIndexOf(m_nLangOffset)));
-    ApplyLanguage(m_nLangOffset);
+    ApplyLanguage();
     RefreshDriveList();
     return true;
 }
@@ -99,11 +99,11 @@ void C542UpdateToolDlg::AppendAboutItem() {
     menu.AppendItem(IDM_ABOUTBOX, aboutText);
 }
 
-void C542UpdateToolDlg::ApplyLanguage(std::int32_t offset) {
-    if (!IsLangOffset(offset)) return;
-    SetWindowText(LoadLangString(offset, kTitleText));
+void C542UpdateToolDlg::ApplyLanguage() {
+    if (!IsLangOffset(m_nLangOffset)) return;
+    SetWindowText(LoadLangString(m_nLangOffset, kTitleText));
     for (const auto& [id, base] : kCaptionTexts)
-        GetDlgItem(id).SetWindowText(LoadLangString(offset, base));
+        GetDlgItem(id).SetWindowText(LoadLangString(m_nLangOffset, base));
     RelabelDriveList();
 }
 
@@ -124,7 +124,7 @@ void C542UpdateToolDlg::OnSelChangeLanguage() {
     const std::optional<std::int32_t> offset = LangOffsetAt(m_cbLanguage.GetCurSel());
     if (!offset) return;
     m_nLangOffset = *offset;
-    ApplyLanguage(m_nLangOffset);
+    ApplyLanguage();
 }
 
 void C542UpdateToolDlg::OnSysCommand(unsigned command, LParam) {

@@ -12,9 +12,10 @@ class C542UpdateToolDlg : public CDialog {
 public:
     C542UpdateToolDlg();
 
-    // Every caption in the language of offset, and the drive list relabelled;
-    // an offset that is not one of the five languages changes nothing.
-    void ApplyLanguage(std::int32_t offset);
+    // Every caption in the language of m_nLangOffset, and the drive list
+    // relabelled; an offset that is not one of the five languages changes
+    // nothing.
+    void ApplyLanguage();
     // Lists the removable drives that hold a medium and selects the first.
     void RefreshDriveList();
 

@@ -1,10 +1,10 @@
 #include "ui/CopyDlg.h"
 
+#include "copyjob/CopyMessages.h"
 #include "i18n/LangString.h"
 #include "platform/Thread.h"
 #include "ui/CopyResultText.h"
 #include "ui/resource.h"
-#include "update/CopyMessages.h"
 
 using namespace platform;
 
@@ -47,9 +47,6 @@ bool CCopyDlg::OnInitDialog() {
         EndDialog(0);
         return false;
     }
-    m_thread.SetTargetWindow(GetSafeHwnd());
-    m_thread.SetDestRoot(m_strDestRoot);
-    m_thread.SetUpdateFolder(m_strUpdateFolder);
     m_progress.SetRange(0, kProgressRange);
     m_progress.SetPos(0);
     CenterWindow();
@@ -70,10 +67,7 @@ void CCopyDlg::OnTimer(std::uintptr_t id) {
 
 LResult CCopyDlg::OnCopyStart(WParam, LParam) {
     SetTimer(kCreepTimer, kCreepPeriodMs);
-    if (!m_thread.m_bBusy) {
-        m_thread.m_bBusy = true;
-        m_thread.m_eventWork.Set();
-    }
+    m_thread.RequestRun(GetSafeHwnd(), m_strDestRoot, m_strUpdateFolder);
     return 0;
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
-#include "update/DelCopyThread.h"
+#include "copyjob/DelCopyThread.h"
 
 class CCopyDlg : public CDialog {
 public:

@@ -56,11 +56,6 @@ void Event::Reset() {
     impl_->signalled = false;
 }
 
-bool Event::IsSet() const {
-    std::lock_guard<std::mutex> guard(EventLock());
-    return impl_->signalled;
-}
-
 int WaitForEither(Event& first, Event& second) {
     std::unique_lock<std::mutex> lock(EventLock());
     EventChanged().wait(lock, [&] { return first.impl().signalled || second.impl().signalled; });

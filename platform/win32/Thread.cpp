@@ -40,10 +40,6 @@ void Event::Reset() {
     ResetEvent(impl_->handle);
 }
 
-bool Event::IsSet() const {
-    return WaitForSingleObject(impl_->handle, 0) == WAIT_OBJECT_0;
-}
-
 int WaitForEither(Event& first, Event& second) {
     const HANDLE handles[] = {first.impl().handle, second.impl().handle};
     // The lowest index wins when both are signalled.

@@ -5,12 +5,8 @@
 #include "platform/App.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    CWinApp* app = AfxGetApp();
-    if (!app || !app->InitInstance()) return 0;
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-    return static_cast<int>(message.wParam);
+    // The program's windows are modal dialogs that InitInstance runs, each
+    // with its own message loop; when it returns, the program is done.
+    if (CWinApp* app = AfxGetApp()) app->InitInstance();
+    return 0;
 }

@@ -10,13 +10,13 @@
 
 #include "i18n/LangString.h"
 #include "platform/Profile.h"
-#include "platform/WindowDriver.h"
+#include "support/WindowDriver.h"
 #include "support/TestFiles.h"
 #include "ui/DriveList.h"
 #include "ui/resource.h"
 
 using namespace platform;
-using namespace platform::ui_driver;
+using namespace ui_driver;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // reading of the stored language.
 #include <gtest/gtest.h>
 
-#include "app/ModuleDir.h"
+#include "platform/ModuleDir.h"
 #include "app/Settings.h"
 
 TEST(FolderOfPath, KeepsDriveAndFolderWithTheFinalBackslash) {

@@ -14,7 +14,7 @@
 #include "ui/resource.h"
 
 using namespace platform;
-using namespace platform::ui_driver;
+using namespace ui_driver;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The copy job run by a real worker thread, its posts read from a real
 // receiver (a message-only window on Windows) and checked as a sequence.
-#include "update/DelCopyThread.h"
+#include "copyjob/DelCopyThread.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <set>
 #include <vector>
 
-#include "platform/PostTarget.h"
+#include "support/PostTarget.h"
 #include "platform/Thread.h"
 #include "support/TestFiles.h"
-#include "update/CopyMessages.h"
+#include "copyjob/CopyMessages.h"
 
 namespace {
 
@@ -52,13 +52,9 @@ struct Received {
 
 // Runs one job the way the progress dialog does, and returns what it posted.
 std::vector<Received> RunJob(CDelCopyThread& job, const std::wstring& root, const std::wstring& updateFolder) {
-    platform::PostTarget target;
+    testing_support::PostTarget target;
     EXPECT_TRUE(job.Start());
-    job.SetTargetWindow(target.Handle());
-    job.SetDestRoot(root);
-    job.SetUpdateFolder(updateFolder);
-    job.m_bBusy = true;
-    job.m_eventWork.Set();
+    EXPECT_TRUE(job.RequestRun(target.Handle(), root, updateFolder));
 
     std::vector<Received> received;
     platform::PostedMessage message;
@@ -243,8 +239,9 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
         EXPECT_TRUE(testing_support::ReadBytes(folders.drive / name) == testing_support::ReadBytes(folders.update / name))
             << name;
 
-    // While a run is requested, the setters change nothing.
+    // While a run is requested, neither another request nor the setters change anything.
     job.m_bBusy = true;
+    EXPECT_FALSE(job.RequestRun(nullptr, L"Y:\\", L"Y:\\PROG\\"));
     job.SetDestRoot(L"X:\\");
     job.SetUpdateFolder(L"X:\\PROG\\");
     job.SetTargetWindow(nullptr);

@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "i18n/LangString.h"
-#include "platform/WindowDriver.h"
+#include "support/WindowDriver.h"
 #include "ui/DriveList.h"
 #include "ui/RemovableMedia.h"
 #include "ui/resource.h"
 
 using namespace platform;
-using namespace platform::ui_driver;
+using namespace ui_driver;
 namespace fs = std::filesystem;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EventProbe.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -13,15 +15,15 @@ using platform::Thread;
 
 TEST(EventTest, StaysSignalledUntilReset) {
     Event event;
-    EXPECT_FALSE(event.IsSet());
+    EXPECT_FALSE(testing_support::IsSignalled(event));
     event.Set();
     event.Set();
-    EXPECT_TRUE(event.IsSet());
+    EXPECT_TRUE(testing_support::IsSignalled(event));
     Event other;
     EXPECT_EQ(platform::WaitForEither(other, event), 1);
-    EXPECT_TRUE(event.IsSet());  // the wait resets nothing
+    EXPECT_TRUE(testing_support::IsSignalled(event));  // the wait resets nothing
     event.Reset();
-    EXPECT_FALSE(event.IsSet());
+    EXPECT_FALSE(testing_support::IsSignalled(event));
 }
 
 TEST(EventTest, WaitPrefersTheFirstWhenBothAreSignalled) {
@@ -49,7 +51,7 @@ struct HeldRun {
 
 unsigned Entry(void* parameter) {
     auto& run = *static_cast<HeldRun*>(parameter);
-    run.ranBeforeResume = !run.resumed.IsSet();
+    run.ranBeforeResume = !testing_support::IsSignalled(run.resumed);
     Event never;
     platform::WaitForEither(run.finish, never);
     return 7;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ModuleDir.h"
+#include "platform/ModuleDir.h"
 #include "i18n/LangString.h"
 #include "tools/ManifestWriter.h"
 #include "ui/DriveList.h"
@@ -24,7 +24,7 @@
 #include "ui/resource.h"
 
 using namespace platform;
-using namespace platform::ui_driver;
+using namespace ui_driver;
 namespace fs = std::filesystem;
 
 namespace {

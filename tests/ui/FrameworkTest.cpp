@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ModuleDir.h"
+#include "platform/ModuleDir.h"
 #include "platform/App.h"
 #include "platform/Controls.h"
 #include "platform/Drives.h"
@@ -19,7 +19,7 @@
 #include "ui/resource.h"
 
 using namespace platform;
-using namespace platform::ui_driver;
+using namespace ui_driver;
 
 namespace {
 

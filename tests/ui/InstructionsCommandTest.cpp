@@ -10,13 +10,13 @@
 #include <iterator>
 #include <memory>
 
-#include "app/ModuleDir.h"
+#include "platform/ModuleDir.h"
 #include "i18n/LangString.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 
 using namespace platform;
-using namespace platform::ui_driver;
+using namespace ui_driver;
 namespace fs = std::filesystem;
 
 namespace {

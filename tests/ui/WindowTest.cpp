@@ -9,10 +9,10 @@
 #include "ui/542UpdateToolDlg.h"
 
 void RunDriven(const std::function<void()>& runModal, const std::function<void(unsigned)>& drive) {
-    const unsigned uiThread = platform::ui_driver::CurrentThreadId();
+    const unsigned uiThread = ui_driver::CurrentThreadId();
     std::thread driver([&] {
         drive(uiThread);
-        EXPECT_TRUE(platform::ui_driver::CancelThreadDialogs(uiThread));
+        EXPECT_TRUE(ui_driver::CancelThreadDialogs(uiThread));
     });
     runModal();
     driver.join();
@@ -28,13 +28,13 @@ void RunMainWindow(std::int32_t offset,
               [&](unsigned ui) {
                   if (platform::WindowHandle main = ExpectDialog(ui, nullptr)) {
                       drive(ui, main);
-                      platform::ui_driver::ClickButton(main, platform::cmd::Cancel);
+                      ui_driver::ClickButton(main, platform::cmd::Cancel);
                   }
               });
 }
 
 platform::WindowHandle ExpectDialog(unsigned uiThread, platform::WindowHandle owner) {
-    platform::WindowHandle dialog = platform::ui_driver::WaitForDialog(uiThread, owner);
+    platform::WindowHandle dialog = ui_driver::WaitForDialog(uiThread, owner);
     EXPECT_NE(dialog, nullptr) << "no dialog appeared";
     return dialog;
 }
@@ -63,7 +63,7 @@ const char* NameOf(CloseWay way) {
 }
 
 void Close(unsigned uiThread, platform::WindowHandle main, CloseWay way) {
-    using namespace platform::ui_driver;
+    using namespace ui_driver;
     switch (way) {
         case CloseWay::ExitButton:
             ClickButton(main, platform::cmd::Cancel);

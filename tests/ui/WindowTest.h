@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/WindowDriver.h"
+#include "support/WindowDriver.h"
 
 void RunDriven(const std::function<void()>& runModal, const std::function<void(unsigned)>& drive);
 

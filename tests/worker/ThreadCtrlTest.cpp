@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EventProbe.h"
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -52,7 +54,7 @@ public:
 
 protected:
     void Execute() override {
-        if (m_eventWork.IsSet()) {
+        if (testing_support::IsSignalled(m_eventWork)) {
             workSetOnEntry_ = true;
         }
         ++started_;
@@ -140,7 +142,7 @@ TEST(ThreadCtrlTest, StopWaitsForTheRunAndDropsAPendingRequest) {
     ctrl.m_eventWork.Set();
     // The run may end only once Stop is under way.
     std::thread opener([&] {
-        Eventually([&] { return ctrl.m_eventQuit.IsSet(); });
+        Eventually([&] { return testing_support::IsSignalled(ctrl.m_eventQuit); });
         ctrl.OpenGate();
     });
     ctrl.Stop();
@@ -149,29 +151,29 @@ TEST(ThreadCtrlTest, StopWaitsForTheRunAndDropsAPendingRequest) {
     EXPECT_EQ(ctrl.Finished(), 1);
     EXPECT_EQ(ctrl.Started(), 1);
     EXPECT_EQ(ctrl.m_pThread, nullptr);
-    EXPECT_FALSE(ctrl.m_eventWork.IsSet());
-    EXPECT_FALSE(ctrl.m_eventQuit.IsSet());
+    EXPECT_FALSE(testing_support::IsSignalled(ctrl.m_eventWork));
+    EXPECT_FALSE(testing_support::IsSignalled(ctrl.m_eventQuit));
 }
 
 TEST(ThreadCtrlTest, StopWithoutAThreadDoesNothing) {
     CountingCtrl ctrl;
     ctrl.Stop();
     EXPECT_EQ(ctrl.m_pThread, nullptr);
-    EXPECT_FALSE(ctrl.m_eventQuit.IsSet());
+    EXPECT_FALSE(testing_support::IsSignalled(ctrl.m_eventQuit));
 
     ASSERT_TRUE(ctrl.Start());
     ctrl.Stop();
     ctrl.Stop();
     EXPECT_EQ(ctrl.m_pThread, nullptr);
-    EXPECT_FALSE(ctrl.m_eventQuit.IsSet());
+    EXPECT_FALSE(testing_support::IsSignalled(ctrl.m_eventQuit));
 }
 
 TEST(ThreadCtrlTest, StartAfterStopParksANewWorkingThread) {
     CountingCtrl ctrl;
     ASSERT_TRUE(ctrl.Start());
     ctrl.Stop();
-    EXPECT_FALSE(ctrl.m_eventWork.IsSet());
-    EXPECT_FALSE(ctrl.m_eventQuit.IsSet());
+    EXPECT_FALSE(testing_support::IsSignalled(ctrl.m_eventWork));
+    EXPECT_FALSE(testing_support::IsSignalled(ctrl.m_eventQuit));
 
     ASSERT_TRUE(ctrl.Start());
     EXPECT_TRUE(ctrl.m_bParked);

@@ -6,9 +6,9 @@
 
 #include "platform/Controls.h"
 #include "platform/Drives.h"
-#include "platform/WindowDriver.h"
+#include "support/WindowDriver.h"
 
-namespace platform::ui_driver {
+namespace ui_driver {
 
 namespace {
 
@@ -361,4 +361,4 @@ bool ProgramRun::WaitForExit(unsigned timeoutMs) {
     return Started() && ::WaitForSingleObject(impl_->process.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 
-}  // namespace platform::ui_driver
+}  // namespace ui_driver

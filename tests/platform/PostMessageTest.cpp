@@ -1,4 +1,4 @@
-#include "platform/PostTarget.h"
+#include "support/PostTarget.h"
 
 #include "platform/Messages.h"
 
@@ -11,7 +11,7 @@ namespace {
 constexpr unsigned kMessage = platform::msg::App + 7;
 
 TEST(PostTargetTest, DeliversPostsFromAnotherThreadInOrder) {
-    platform::PostTarget target;
+    testing_support::PostTarget target;
     const platform::WindowHandle handle = target.Handle();
     ASSERT_NE(handle, nullptr);
     constexpr int kPosts = 500;
@@ -35,13 +35,13 @@ TEST(PostTargetTest, DeliversPostsFromAnotherThreadInOrder) {
 TEST(PostTargetTest, PostsToATargetThatIsGoneAreDropped) {
     platform::WindowHandle gone;
     {
-        platform::PostTarget target;
+        testing_support::PostTarget target;
         gone = target.Handle();
         EXPECT_TRUE(platform::PostMessage(gone, kMessage, 1, 2));
     }
     EXPECT_FALSE(platform::PostMessage(gone, kMessage, 1, 2));
 
-    platform::PostTarget other;
+    testing_support::PostTarget other;
     EXPECT_NE(other.Handle(), gone);
     EXPECT_FALSE(platform::PostMessage(gone, kMessage, 3, 4));
     platform::PostedMessage message;

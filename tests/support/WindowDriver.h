@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialog.h"
+#include "platform/Messages.h"
+#include "platform/Wnd.h"
 
-namespace platform::ui_driver {
+namespace ui_driver {
+
+using platform::IconHandle;
+using platform::LResult;
+using platform::Rect;
+using platform::WindowHandle;
 
 unsigned CurrentThreadId();
 // The thread that made the window (of this process or another).
@@ -130,4 +136,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform::ui_driver
+}  // namespace ui_driver

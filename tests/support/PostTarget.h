@@ -5,7 +5,7 @@
 
 #include "platform/Window.h"
 
-namespace platform {
+namespace testing_support {
 
 class PostTarget {
 public:
@@ -14,9 +14,9 @@ public:
     PostTarget(const PostTarget&) = delete;
     PostTarget& operator=(const PostTarget&) = delete;
 
-    WindowHandle Handle() const;
+    platform::WindowHandle Handle() const;
     // The next posted message; false when none arrives within timeoutMs.
-    bool Next(PostedMessage& out, unsigned timeoutMs);
+    bool Next(platform::PostedMessage& out, unsigned timeoutMs);
 
     struct Impl;
 
@@ -24,4 +24,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform
+}  // namespace testing_support

@@ -4,9 +4,9 @@
 
 #include <mutex>
 
-#include "platform/PostTarget.h"
+#include "support/PostTarget.h"
 
-namespace platform {
+namespace testing_support {
 
 namespace {
 
@@ -40,14 +40,14 @@ PostTarget::~PostTarget() {
     if (impl_->window) ::DestroyWindow(impl_->window);
 }
 
-WindowHandle PostTarget::Handle() const { return impl_->window; }
+platform::WindowHandle PostTarget::Handle() const { return impl_->window; }
 
-bool PostTarget::Next(PostedMessage& out, unsigned timeoutMs) {
+bool PostTarget::Next(platform::PostedMessage& out, unsigned timeoutMs) {
     const DWORD start = ::GetTickCount();
     for (;;) {
         MSG msg;
         if (::PeekMessageW(&msg, impl_->window, 0, 0, PM_REMOVE)) {
-            out = PostedMessage{msg.message, msg.wParam, msg.lParam};
+            out = platform::PostedMessage{msg.message, msg.wParam, msg.lParam};
             return true;
         }
         const DWORD waited = ::GetTickCount() - start;
@@ -57,4 +57,4 @@ bool PostTarget::Next(PostedMessage& out, unsigned timeoutMs) {
     }
 }
 
-}  // namespace platform
+}  // namespace testing_support

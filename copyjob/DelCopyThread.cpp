@@ -1,9 +1,10 @@
-#include "update/DelCopyThread.h"
+#include "copyjob/DelCopyThread.h"
 
+#include "copyjob/CopyMessages.h"
 #include "platform/FileSystem.h"
 #include "platform/Thread.h"
-#include "update/CopyMessages.h"
 #include "update/FileCopier.h"
+#include "update/UpdateManifest.h"
 
 namespace {
 
@@ -17,6 +18,17 @@ int ProgressTarget(int index, int total) {
 platform::LParam TextParam(const wchar_t* text) { return reinterpret_cast<platform::LParam>(text); }
 
 }  // namespace
+
+bool CDelCopyThread::RequestRun(platform::WindowHandle target, std::wstring destRoot,
+                                std::wstring updateFolder) {
+    if (m_bBusy) return false;
+    SetTargetWindow(target);
+    SetDestRoot(std::move(destRoot));
+    SetUpdateFolder(std::move(updateFolder));
+    m_bBusy = true;
+    m_eventWork.Set();
+    return true;
+}
 
 void CDelCopyThread::SetTargetWindow(platform::WindowHandle window) {
     if (!m_bBusy) m_hWndTarget = window;
@@ -35,40 +47,34 @@ void CDelCopyThread::PostProgress(int target, const std::wstring& name) {
                           TextParam(name.c_str()));
 }
 
-void CDelCopyThread::PostDone(CopyResult result, const wchar_t* text) {
-    platform::PostMessage(m_hWndTarget, WM_COPY_DONE, WParamOfResult(result), TextParam(text));
-}
-
 void CDelCopyThread::Execute() {
-    if (!platform::PathExists(m_strDestRoot)) {
-        PostDone(CR_NO_MEDIA, nullptr);
-        m_bBusy = false;
-        return;
-    }
-    m_strFileList.fill(std::wstring());
-    m_strFileList[0] = kManifestName;
-    const std::int32_t count = ReadUpdateManifest(m_strUpdateFolder + kManifestName, &m_strFileList);
-    if (count <= 0) {
-        PostDone(count, kManifestName);
-    } else {
-        CopyListedFiles(count + 1);
-    }
+    const Outcome outcome = Run();
+    platform::PostMessage(m_hWndTarget, WM_COPY_DONE, WParamOfResult(outcome.result),
+                          TextParam(outcome.text));
     m_bBusy = false;
 }
 
-// Copies slots 0 to total - 1 in order and posts the run's last messages.
-void CDelCopyThread::CopyListedFiles(int total) {
+CDelCopyThread::Outcome CDelCopyThread::Run() {
+    if (!platform::PathExists(m_strDestRoot)) return {CR_NO_MEDIA, nullptr};
+    m_strFileList.fill(std::wstring());
+    m_strFileList[0] = kManifestName;
+    const std::int32_t count = ReadUpdateManifest(m_strUpdateFolder + kManifestName, &m_strFileList);
+    if (count <= 0) return {count, kManifestName};
+    return CopyListedFiles(count + 1);
+}
+
+// Copies slots 0 to total - 1 in order, with the progress of each.
+CDelCopyThread::Outcome CDelCopyThread::CopyListedFiles(int total) {
     for (int i = 0; i < total; ++i) {
         const std::wstring& name = m_strFileList[static_cast<std::size_t>(i)];
         PostProgress(ProgressTarget(i, total), name);
         const CopyResult result = CopyUpdateFile(m_strUpdateFolder + name, m_strDestRoot + name);
         if (result != CR_OK) {
             m_strFailedFile = name;
-            PostDone(result, m_strFailedFile.c_str());
-            return;
+            return {result, m_strFailedFile.c_str()};
         }
     }
     PostProgress(kProgressEnd, m_strFileList[static_cast<std::size_t>(total - 1)]);
     platform::Sleep(kPauseBeforeDoneMs);
-    PostDone(CR_OK, nullptr);
+    return {CR_OK, nullptr};
 }

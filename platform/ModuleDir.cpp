@@ -1,4 +1,4 @@
-#include "app/ModuleDir.h"
+#include "platform/ModuleDir.h"
 
 #include "platform/ModulePath.h"
 

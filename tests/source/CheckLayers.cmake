@@ -1,0 +1,46 @@
+# Checks that the folders depend on each other one way only, as the program is
+# layered: app/ -> ui/ -> i18n/, copyjob/ -> worker/, update/ -> platform/.
+# Fails with every include that runs against the layering.
+set(problems)
+
+# (folder, include pattern it must not use, why)
+set(rules
+  "ui|\"app/|ui/ sits below app/"
+  "update|\"(copyjob|worker|ui|app)/|update/ is the pure engine"
+  "update|\"platform/(Window|Wnd|Dialog|MessageMap|Messages|PaintDC|SystemMenu|Controls|App)\\.h\"|update/ knows no window"
+  "worker|\"(copyjob|update|ui|app)/|worker/ sits below copyjob/"
+  "i18n|\"(platform|worker|update|copyjob|ui|app)/|i18n/ stands alone"
+  "platform|\"(i18n|worker|update|copyjob|ui|app)/|platform/ is the bottom layer")
+foreach(rule IN LISTS rules)
+  string(REPLACE "|" ";" parts "${rule}")
+  list(GET parts 0 folder)
+  list(GET parts -1 why)
+  list(SUBLIST parts 1 -1 middle)
+  list(REMOVE_AT middle -1)
+  list(JOIN middle "|" pattern)
+  file(GLOB_RECURSE sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^#include (${pattern})")
+    foreach(line IN LISTS lines)
+      list(APPEND problems "${source}: ${line} (${why})")
+    endforeach()
+  endforeach()
+endforeach()
+
+# The system's Windows headers come in through one header only.
+file(GLOB_RECURSE sources ${ROOT}/*.h ${ROOT}/*.cpp ${ROOT}/*.rc)
+list(FILTER sources EXCLUDE REGEX "^${ROOT}/build/")
+foreach(source IN LISTS sources)
+  if(source STREQUAL "${ROOT}/platform/win32/WindowsApi.h")
+    continue()
+  endif()
+  file(STRINGS ${source} lines REGEX "^#include <(windows|commctrl|dbt|shellapi|winuser|winbase)\\.h>")
+  foreach(line IN LISTS lines)
+    list(APPEND problems "${source}: ${line} (only platform/win32/WindowsApi.h includes it)")
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "includes against the layering:\n  ${text}")
+endif()
