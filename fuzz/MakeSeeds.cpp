@@ -13,7 +13,7 @@ namespace {
 
 std::string Record(std::uint32_t size, std::uint16_t tagLow, const std::string& body) {
     std::string record;
-    const std::uint32_t tag = verupgen::kModelCode << 16 | tagLow;
+    const std::uint32_t tag = manifest_format::kModelCode << 16 | tagLow;
     for (std::uint32_t value : {size, tag})
         for (int shift = 0; shift < 32; shift += 8) record += static_cast<char>(value >> shift & 0xFF);
     return record + body;

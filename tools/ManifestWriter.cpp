@@ -3,82 +3,22 @@
 #include <array>
 #include <optional>
 
+#include "platform/Utf8.h"
+#include "platform/Windows1252.h"
+
 namespace verupgen {
 namespace {
 
-// Windows-1252 bytes 0x80-0x9F and the characters they stand for; zero marks
-// the five bytes that stand for nothing.
-constexpr std::array<char32_t, 32> kHighControlRange = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
+using manifest_format::NameFault;
+namespace windows1252 = platform::windows1252;
 
 std::optional<char> ToWindows1252(char32_t codePoint) {
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
-        return static_cast<char>(codePoint);
-    }
-    for (std::size_t i = 0; i < kHighControlRange.size(); ++i) {
-        if (kHighControlRange[i] != 0 && kHighControlRange[i] == codePoint) {
-            return static_cast<char>(0x80 + i);
-        }
+    for (unsigned byte = 0; byte <= 0xFF; ++byte) {
+        const auto narrow = static_cast<unsigned char>(byte);
+        if (windows1252::CodePointOf(narrow) == codePoint && !windows1252::IsUndefined(narrow))
+            return static_cast<char>(narrow);
     }
     return std::nullopt;
-}
-
-// Decodes one UTF-8 sequence at text[pos], advancing pos; nullopt when the
-// bytes are not well-formed UTF-8 (overlong forms and surrogates included).
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    std::size_t trailing = 0;
-    char32_t codePoint = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        trailing = 1;
-        codePoint = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        trailing = 2;
-        codePoint = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        trailing = 3;
-        codePoint = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    for (; trailing > 0; --trailing) {
-        if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-    }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    return codePoint;
-}
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool HasParentSegment(std::string_view name) {
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = start;
-        while (end < name.size() && !IsSeparator(name[end])) {
-            ++end;
-        }
-        if (name.substr(start, end - start) == "..") {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
 }
 
 // Why the reader or the copier would not take a converted name.
@@ -86,7 +26,8 @@ std::string ProblemOf(std::string_view narrow) {
     if (narrow.empty()) {
         return "the name is empty";
     }
-    if (IsSeparator(narrow.front())) {
+    const NameFault fault = manifest_format::FaultOf(narrow);
+    if (fault == NameFault::Absolute) {
         return "the name is absolute; it must be relative to the update folder";
     }
     for (const char c : narrow) {
@@ -94,10 +35,10 @@ std::string ProblemOf(std::string_view narrow) {
             return "the name contains a control character";
         }
     }
-    if (narrow.find(':') != std::string_view::npos) {
+    if (fault == NameFault::Colon) {
         return "the name contains ':'";
     }
-    if (HasParentSegment(narrow)) {
+    if (fault == NameFault::ParentSegment) {
         return "the name contains a '..' segment";
     }
     if (narrow.size() > kMaxNameBytes) {
@@ -117,7 +58,7 @@ void AppendLittleEndian32(std::string& out, std::uint32_t value) {
 ManifestName ToManifestName(std::string_view utf8Name) {
     ManifestName result;
     for (std::size_t pos = 0; pos < utf8Name.size();) {
-        const std::optional<char32_t> codePoint = DecodeUtf8(utf8Name, pos);
+        const std::optional<char32_t> codePoint = platform::utf8::Decode(utf8Name, pos);
         if (!codePoint) {
             result.problem = "the name is not valid UTF-8";
             return result;
@@ -134,11 +75,12 @@ ManifestName ToManifestName(std::string_view utf8Name) {
 }
 
 std::string EncodeNameRecord(std::string_view narrowName) {
-    const auto size = static_cast<std::uint32_t>(kNameRecordHeaderBytes + narrowName.size() + 1);
+    using namespace manifest_format;
+    const auto size = static_cast<std::uint32_t>(kNameFieldOffset + narrowName.size() + 1);
     std::string record;
     AppendLittleEndian32(record, size);
     AppendLittleEndian32(record, (kModelCode << 16) | kNameRecordKind);
-    record.append(kNameRecordHeaderBytes - 8, '\0');
+    record.append(kNameFieldOffset - kHeaderBytes, '\0');
     record.append(narrowName);
     record.push_back('\0');
     return record;

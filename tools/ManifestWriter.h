@@ -8,15 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "update/ManifestFormat.h"
+
 namespace verupgen {
 
-constexpr std::uint32_t kModelCode = 0x0542;
-constexpr std::uint8_t kNameRecordKind = 0x20;
-constexpr std::size_t kNameRecordHeaderBytes = 16;  // size, tag and eight unused bytes
-// The program's file list has 50 slots and slot 0 is the manifest itself.
-constexpr std::size_t kMaxNames = 49;
-// The reader's name buffer holds 256 bytes, its end zero included.
-constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::size_t kMaxNames = manifest_format::kMostNames;
+constexpr std::size_t kMaxNameBytes = manifest_format::kNameBufferBytes - 1;
 
 // A name converted for the manifest, or why it cannot go into one.
 struct ManifestName {

@@ -5,6 +5,7 @@
 // Names come from the arguments and from list files (UTF-8, one name a line,
 // blank lines skipped), in that order. Nothing is written when a name would be
 // refused; the message names it and the exit status is 1 (2 for a usage error).
+#include "platform/Utf8.h"
 #include "tools/ManifestWriter.h"
 
 #include <filesystem>
@@ -88,41 +89,10 @@ int Run(const std::vector<std::string>& args) {
 
 #ifdef _WIN32
 // Windows hands the arguments over as UTF-16; they go on as UTF-8.
-namespace {
-
-std::string Utf16ToUtf8(const wchar_t* text) {
-    std::string utf8;
-    while (*text != 0) {
-        char32_t codePoint = static_cast<char16_t>(*text++);
-        const bool highSurrogate = codePoint >= 0xD800 && codePoint <= 0xDBFF;
-        if (highSurrogate && *text >= 0xDC00 && *text <= 0xDFFF) {
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (static_cast<char16_t>(*text++) - 0xDC00);
-        }
-        if (codePoint < 0x80) {
-            utf8.push_back(static_cast<char>(codePoint));
-        } else if (codePoint < 0x800) {
-            utf8.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-        } else if (codePoint < 0x10000) {
-            utf8.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-            utf8.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-        } else {
-            utf8.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-            utf8.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-        }
-    }
-    return utf8;
-}
-
-}  // namespace
-
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
-        args.push_back(Utf16ToUtf8(argv[i]));
+        args.push_back(platform::utf8::FromWide(argv[i]));
     }
     return Run(args);
 }

@@ -2,12 +2,13 @@
 
 #include <utility>
 
-#include "platform/ModuleDir.h"
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
+#include "i18n/TextNumbers.h"
 #include "platform/App.h"
 #include "platform/FileSystem.h"
 #include "platform/Icon.h"
+#include "platform/ModuleDir.h"
 #include "platform/PaintDC.h"
 #include "platform/Shell.h"
 #include "ui/AboutDlg.h"
@@ -20,27 +21,21 @@ using namespace platform;
 
 namespace {
 
-constexpr unsigned kAboutItemText = 101;
-constexpr unsigned kLanguageNameText = 10000;
-
 // The captions that follow the language, with the base of their texts.
-constexpr std::pair<int, unsigned> kCaptionTexts[] = {
-    {IDC_STATIC_LANGUAGE, 10002}, {IDC_STATIC_STEP1, 10003},        {IDC_STATIC_STEP2, 10004},
-    {IDC_STATIC_STEP3, 10005},    {IDC_STATIC_STEP4, 10006},        {IDC_STATIC_STEP5, 10007},
-    {IDC_STATIC_STEP6, 10008},    {IDC_BUTTON_INSTRUCTIONS, 10009}, {IDC_BUTTON_COPY, 10010},
-    {cmd::Cancel, 10011},
+constexpr std::pair<int, TextNumber> kCaptionTexts[] = {
+    {IDC_STATIC_LANGUAGE, kLanguageLabelText},
+    {IDC_STATIC_STEP1, kStep1Text},
+    {IDC_STATIC_STEP2, kStep2Text},
+    {IDC_STATIC_STEP3, kStep3Text},
+    {IDC_STATIC_STEP4, kStep4Text},
+    {IDC_STATIC_STEP5, kStep5Text},
+    {IDC_STATIC_STEP6, kStep6Text},
+    {IDC_BUTTON_INSTRUCTIONS, kInstructionsButtonText},
+    {IDC_BUTTON_COPY, kCopyButtonText},
+    {cmd::Cancel, kExitButtonText},
 };
-constexpr unsigned kTitleText = 10001;
 
-// The commands' texts and the update folder beside the program.
-constexpr unsigned kDocumentNameText = 10012;
-constexpr unsigned kErrorCaption = 10014;
-constexpr unsigned kConfirmCaption = 10015;
-constexpr unsigned kOpenFailedText = 10016;   // "Could not open a PDF file."
-constexpr unsigned kInsertDriveText = 10017;  // "Please insert the USB flash drive."
-constexpr unsigned kNotReadyText = 10018;     // "%s is not accessible. ..."
-constexpr unsigned kCompletedText = 10024;    // "Copying was completed."
-constexpr unsigned kNotCompletedText = 10025; // "Media writing could not be completed."
+// The update folder beside the program.
 constexpr wchar_t kUpdateFolderName[] = L"PROG\\";
 
 const VolumeBroadcast& AsVolume(const DeviceBroadcastHeader& data) {

@@ -2,6 +2,7 @@
 
 #include "copyjob/CopyMessages.h"
 #include "i18n/LangString.h"
+#include "i18n/TextNumbers.h"
 #include "platform/Thread.h"
 #include "ui/CopyResultText.h"
 #include "ui/resource.h"
@@ -14,7 +15,6 @@ constexpr unsigned kStartDelayMs = 50;
 constexpr std::uintptr_t kCreepTimer = 2;  // moves the bar one unit towards the target
 constexpr unsigned kCreepPeriodMs = 300;
 constexpr short kProgressRange = 500;
-constexpr unsigned kCopyTitle = 10010;
 constexpr unsigned kBusyPollMs = 3;
 
 std::wstring TextOf(LParam text) {
@@ -51,7 +51,7 @@ bool CCopyDlg::OnInitDialog() {
     m_progress.SetPos(0);
     CenterWindow();
     SetTimer(kStartTimer, kStartDelayMs);
-    SetWindowText(LoadLangString(m_nLangOffset, kCopyTitle));
+    SetWindowText(LoadLangString(m_nLangOffset, kCopyButtonText));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Which box the progress dialog shows for a copy's result code.
+#include "i18n/TextNumbers.h"
 #include "update/ResultCodes.h"
 
 struct CopyResultText {

@@ -1,11 +1,11 @@
 #include "ui/DriveList.h"
 
 #include "i18n/LangString.h"
+#include "i18n/TextNumbers.h"
 #include "platform/Drives.h"
 
 namespace {
 
-constexpr unsigned kRemovableDiskText = 10013;
 constexpr int kLettersInMask = 26;
 constexpr unsigned kMaskBits = 32;
 

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr std::uint32_t kModelCode = 0x0542;
-constexpr std::uint32_t kHeaderBytes = 8;
-constexpr std::uint32_t kNameFieldOffset = 16;  // the header, then 8 bytes passed over
-constexpr std::uint32_t kNameBufferBytes = 256;
-constexpr std::int32_t kMostNames = static_cast<std::int32_t>(kFileListSlots) - 1;
+using manifest_format::kHeaderBytes;
+using manifest_format::kModelCode;
+using manifest_format::kNameBufferBytes;
+using manifest_format::kNameFieldOffset;
+constexpr auto kMostNames = static_cast<std::int32_t>(manifest_format::kMostNames);
 
 enum class RecordKind { Skipped, Name, Rejected };
 
@@ -36,21 +36,6 @@ RecordKind KindOf(std::uint32_t tag) {
 std::uint32_t LittleEndian32(const unsigned char* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-// Names are joined to the update folder and the destination root as they
-// stand, so one that is absolute, names a drive or device, or climbs out with
-// ".." would reach files outside both.
-bool StaysInsideFolders(const std::wstring& name) {
-    if (!name.empty() && (name[0] == L'\\' || name[0] == L'/')) return false;
-    if (name.find(L':') != std::wstring::npos) return false;
-    std::size_t segmentStart = 0;
-    for (;;) {
-        const std::size_t segmentEnd = name.find_first_of(L"\\/", segmentStart);
-        if (name.compare(segmentStart, segmentEnd - segmentStart, L"..") == 0) return false;
-        if (segmentEnd == std::wstring::npos) return true;
-        segmentStart = segmentEnd + 1;
-    }
 }
 
 class ManifestReader {
@@ -107,7 +92,8 @@ private:
         if (nameBytes == kNameBufferBytes) return CR_BAD_RECORD;
 
         std::wstring name = platform::WidenAnsi(std::string_view(buffer, nameBytes));
-        if (!StaysInsideFolders(name)) return CR_BAD_RECORD;
+        if (manifest_format::FaultOf<wchar_t>(name) != manifest_format::NameFault::None)
+            return CR_BAD_RECORD;
         list_[static_cast<std::size_t>(++count_)] = std::move(name);
         return 0;
     }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "update/ManifestFormat.h"
+
 // Slot 0 holds "verup.inf", slots 1 on the names the manifest gives.
-constexpr std::size_t kFileListSlots = 50;
+constexpr std::size_t kFileListSlots = manifest_format::kMostNames + 1;
 using FileList = std::array<std::wstring, kFileListSlots>;
 
 constexpr wchar_t kManifestName[] = L"verup.inf";

@@ -1,36 +1,15 @@
 #include "platform/posix/PosixApi.h"
 
+#include "platform/Utf8.h"
+
 namespace platform::posix {
 
-namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    const bool valid = c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-    if (!valid) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
-
 std::string LocalPath(const std::wstring& path) {
-    std::string out;
-    out.reserve(path.size());
-    for (wchar_t c : path) AppendUtf8(out, c == L'\\' ? U'/' : static_cast<char32_t>(c));
-    return out;
+    std::string local = utf8::FromWide(path);
+    // A backslash is never part of a longer UTF-8 sequence.
+    for (char& c : local)
+        if (c == '\\') c = '/';
+    return local;
 }
 
 }  // namespace platform::posix

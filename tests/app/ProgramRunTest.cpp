@@ -9,9 +9,10 @@
 #include <sstream>
 
 #include "i18n/LangString.h"
+#include "i18n/TextNumbers.h"
 #include "platform/Profile.h"
-#include "support/WindowDriver.h"
 #include "support/TestFiles.h"
+#include "support/WindowDriver.h"
 #include "ui/DriveList.h"
 #include "ui/resource.h"
 
@@ -44,8 +45,8 @@ TEST_F(ProgramRunTest, OpensInTheStoredLanguageAndStoresTheOneItClosesWith) {
         ASSERT_TRUE(run.Started());
         WindowHandle main = run.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
-        EXPECT_EQ(WindowText(main), LoadLangString(2000, 10001));
-        EXPECT_EQ(ControlText(main, IDC_BUTTON_COPY), LoadLangString(2000, 10010));
+        EXPECT_EQ(WindowText(main), LoadLangString(2000, kTitleText));
+        EXPECT_EQ(ControlText(main, IDC_BUTTON_COPY), LoadLangString(2000, kCopyButtonText));
         EXPECT_EQ(ComboSelection(main, IDC_COMBO_LANGUAGE), 2);
         if (std::getenv("UT_DRIVE_E_DIR")) {
             const std::vector<std::wstring> drives{DriveLabel(L"E:\\", 2000),
@@ -53,7 +54,7 @@ TEST_F(ProgramRunTest, OpensInTheStoredLanguageAndStoresTheOneItClosesWith) {
             EXPECT_EQ(ComboEntries(main, IDC_COMBO_DRIVE), drives);
         }
         PickComboEntry(main, IDC_COMBO_LANGUAGE, 4);
-        EXPECT_EQ(WindowText(main), LoadLangString(4000, 10001));
+        EXPECT_EQ(WindowText(main), LoadLangString(4000, kTitleText));
         ClickButton(main, cmd::Cancel);
         EXPECT_TRUE(run.WaitForExit());
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/542UpdateToolApp.h"
 #include "i18n/LangString.h"
+#include "i18n/TextNumbers.h"
 #include "platform/Profile.h"
 #include "support/TestFiles.h"
 #include "ui/WindowTest.h"
@@ -23,12 +23,7 @@ protected:
     void WriteSettings(const std::string& content) {
         std::ofstream(std::filesystem::path(settings), std::ios::binary) << content;
     }
-    std::string ReadSettings() {
-        std::ifstream in(std::filesystem::path(settings), std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
+    std::string ReadSettings() { return testing_support::ReadBytes(std::filesystem::path(settings)); }
     std::optional<std::wstring> StoredLanguage() {
         return ReadProfileString(settings, L"LANGUAGE", L"SLCT_LANG");
     }
@@ -36,10 +31,7 @@ protected:
     // Runs start-up; drive sees the main window.
     void Start(const std::function<void(unsigned, WindowHandle)>& drive) {
         C542UpdateToolApp app;
-        RunDriven([&] { app.RunMainWindow(settings); },
-                  [&](unsigned ui) {
-                      if (WindowHandle main = ExpectDialog(ui, nullptr)) drive(ui, main);
-                  });
+        DriveMainWindow([&] { app.RunMainWindow(settings); }, drive);
     }
 
     testing_support::TempFolder folder;
@@ -57,7 +49,7 @@ TEST_F(StartupTest, StartsInTheStoredLanguageOrInEnglish) {
     for (const auto& c : cases) {
         WriteSettings(std::string("[LANGUAGE]\r\nSLCT_LANG=") + c.stored + "\r\n");
         Start([&](unsigned, WindowHandle main) {
-            EXPECT_EQ(WindowText(main), LoadLangString(c.offset, 10001)) << c.stored;
+            EXPECT_EQ(WindowText(main), LoadLangString(c.offset, kTitleText)) << c.stored;
             ClickButton(main, cmd::Cancel);
         });
         EXPECT_EQ(StoredLanguage(), std::to_wstring(c.offset)) << c.stored;
@@ -66,7 +58,7 @@ TEST_F(StartupTest, StartsInTheStoredLanguageOrInEnglish) {
 
 TEST_F(StartupTest, WithoutASettingsFileStartsInEnglishAndCreatesIt) {
     Start([](unsigned, WindowHandle main) {
-        EXPECT_EQ(WindowText(main), LoadLangString(0, 10001));
+        EXPECT_EQ(WindowText(main), LoadLangString(0, kTitleText));
         ClickButton(main, cmd::Cancel);
     });
     EXPECT_EQ(StoredLanguage(), L"0");
@@ -79,7 +71,7 @@ TEST_F(StartupTest, EveryWayOfClosingStoresTheLanguageAndKeepsTheRestOfTheFile) 
             "; settings of the "
             "tool\r\n[OTHER]\r\nname=kept\r\n[LANGUAGE]\r\nSLCT_LANG=bad\r\nNOTE=x\r\n");
         Start([&](unsigned ui, WindowHandle main) {
-            EXPECT_EQ(WindowText(main), LoadLangString(0, 10001))
+            EXPECT_EQ(WindowText(main), LoadLangString(0, kTitleText))
                 << "a bad value starts in English";
             PickComboEntry(main, IDC_COMBO_LANGUAGE, 4);
             Close(ui, main, way);

@@ -186,9 +186,7 @@ class EmptiedAtEnd {
 public:
     explicit EmptiedAtEnd(fs::path root) : root_(std::move(root)) {}
     ~EmptiedAtEnd() {
-        if (root_.empty()) return;
-        std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator(root_, ignored)) fs::remove_all(entry.path(), ignored);
+        if (!root_.empty()) testing_support::EmptyFolder(root_);
     }
 
 private:

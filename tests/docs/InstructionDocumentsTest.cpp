@@ -3,6 +3,9 @@
 // language, accented letters included.
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
+#include "i18n/TextNumbers.h"
+#include "platform/Utf8.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +18,8 @@
 namespace {
 
 // The texts that the program shows, by base number.
-constexpr unsigned kFirstText = 10000;
-constexpr unsigned kLastText = 10025;
-constexpr unsigned kDocumentName = 10012;
-
-std::string ToUtf8(const std::wstring& text) {
-    std::string utf8;
-    for (const wchar_t c : text) {
-        const auto code = static_cast<unsigned>(c);
-        if (code < 0x80) {
-            utf8 += static_cast<char>(code);
-        } else {
-            // The catalogue holds Latin-1 characters only.
-            utf8 += static_cast<char>(0xC0 | (code >> 6));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return utf8;
-}
+constexpr unsigned kFirstText = kLanguageNameText;
+constexpr unsigned kLastText = kTextNumberEnd - 1;
 
 // Line breaks and spaces (the no-break space among them) fall wherever the
 // typesetter puts them, and it sets the apostrophe as U+2019: compare
@@ -59,18 +46,17 @@ std::string PdfText(const std::string& pdf) {
         ADD_FAILURE() << "pdftotext cannot read " << pdf;
         return {};
     }
-    std::ifstream in(textFile, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testing_support::ReadBytes(textFile);
 }
 
 TEST(InstructionDocuments, EachHoldsEveryTextOfItsLanguage) {
     for (const std::int32_t offset : kLangOffsets) {
-        const std::string name = ToUtf8(LoadLangString(offset, kDocumentName));
+        const std::string name = platform::utf8::FromWide(LoadLangString(offset, kDocumentNameText));
         const std::string text = Normalised(PdfText(std::string(UT_DOCS_DIR) + "/" + name));
         ASSERT_FALSE(text.empty()) << name;
         for (unsigned base = kFirstText; base <= kLastText; ++base) {
             // A "%s" stands for a name in the document: look for the parts around it.
-            const std::string expected = Normalised(ToUtf8(LoadLangString(offset, base)));
+            const std::string expected = Normalised(platform::utf8::FromWide(LoadLangString(offset, base)));
             std::size_t start = 0;
             for (std::size_t end = 0; start <= expected.size(); start = end + 2) {
                 end = std::min(expected.find("%s", start), expected.size());

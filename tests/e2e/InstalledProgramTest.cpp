@@ -9,7 +9,7 @@
 #include "i18n/LangString.h"
 #include "support/WindowDriver.h"
 #include "ui/DriveList.h"
-#include "ui/RemovableMedia.h"
+#include "support/RemovableMedia.h"
 #include "ui/resource.h"
 
 using namespace platform;
@@ -24,11 +24,11 @@ class InstalledProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         UT_REMOVABLE_DRIVES_OR_SKIP();
-        EmptyDrive(drive);
+        testing_support::EmptyFolder(drive);
         fs::remove(settings);
     }
     void TearDown() override {
-        EmptyDrive(drive);
+        testing_support::EmptyFolder(drive);
         fs::remove(settings);
     }
 
@@ -64,7 +64,7 @@ TEST_F(InstalledProgramTest, CopiesTheUpdateDataOntoTheDriveAndCloses) {
 
     EXPECT_EQ(FilesOn(drive), FilesOn(updateFolder));
     for (const std::wstring& name : FilesOn(updateFolder))
-        EXPECT_TRUE(ReadAll(drive / name) == ReadAll(updateFolder / name))
+        EXPECT_TRUE(testing_support::ReadBytes(drive / name) == testing_support::ReadBytes(updateFolder / name))
             << fs::path(name).u8string() << " differs on the drive";
 
     ASSERT_TRUE(MouseClick(main, cmd::Cancel));

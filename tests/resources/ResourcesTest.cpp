@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8.h"
+#include "support/TestFiles.h"
+
 namespace {
 
 constexpr std::uint16_t kIconType = 3;
@@ -40,11 +43,7 @@ constexpr std::uint32_t kDropDownList = kShown | CBS_DROPDOWNLIST | WS_VSCROLL |
 constexpr std::int32_t IDC_STATIC = -1;
 
 std::string Narrow(const std::u16string& text) {
-    std::string narrow;
-    for (const char16_t c : text) {
-        narrow += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return narrow;
+    return platform::utf8::FromWide(std::wstring(text.begin(), text.end()));
 }
 
 std::string Lower(std::string text) {
@@ -179,11 +178,6 @@ void ParseVersionNode(const Bytes& data, std::size_t start, const std::string& p
         ParseVersionNode(data, child, isRoot ? "" : key + "/", block);
         reader.Skip(ByteReader(data, child).U16());
     }
-}
-
-std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The program files of the build that must carry the resources: this test's
@@ -361,7 +355,7 @@ TEST_P(Resources, VersionBlock) {
 TEST_P(Resources, ApplicationManifest) {
     const Bytes& data = Resource(kManifestType, 1);
     const std::string manifest(data.begin(), data.end());
-    EXPECT_EQ(manifest, ReadTextFile(UT_MANIFEST_SOURCE));
+    EXPECT_EQ(manifest, testing_support::ReadBytes(UT_MANIFEST_SOURCE));
     for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
                              "level=\"asInvoker\" uiAccess=\"false\"", ">true</dpiAware>",
                              "{e2011457-1546-43c5-a5fe-008deee3d3f0}"}) {

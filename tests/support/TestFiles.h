@@ -44,6 +44,8 @@ std::wstring FolderText(const std::filesystem::path& folder);
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string ReadBytes(const std::filesystem::path& file);
+// Removes whatever the folder holds, and keeps the folder.
+void EmptyFolder(const std::filesystem::path& folder);
 // count bytes of a pattern that differs from one position to the next.
 std::string PatternBytes(std::size_t count);
 

@@ -15,13 +15,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ModuleDir.h"
 #include "i18n/LangString.h"
+#include "i18n/TextNumbers.h"
+#include "platform/ModuleDir.h"
 #include "tools/ManifestWriter.h"
 #include "ui/DriveList.h"
-#include "ui/RemovableMedia.h"
+#include "support/RemovableMedia.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
+#include "support/TestFiles.h"
 
 using namespace platform;
 using namespace ui_driver;
@@ -29,16 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned kCopyCaption = 10010;
-constexpr unsigned kErrorCaption = 10014;
-constexpr unsigned kConfirmCaption = 10015;
-constexpr unsigned kNotReadyText = 10018;
-constexpr unsigned kNotFoundText = 10019;
-constexpr unsigned kCommandCodeText = 10020;
-constexpr unsigned kDiskFullText = 10022;
-constexpr unsigned kFailedText = 10023;
-constexpr unsigned kCompletedText = 10024;
-constexpr unsigned kNotCompletedText = 10025;
 constexpr int kFullBar = 500;
 
 // Bytes that differ from one position to the next, so that a shifted or
@@ -67,8 +59,8 @@ public:
         std::wstring programFolder;
         GetModuleDir(programFolder);
         path_ = fs::path(programFolder) / L"PROG";
-        fs::remove_all(path_);
         fs::create_directories(path_);
+        testing_support::EmptyFolder(path_);
     }
     ~UpdateFolder() {
         std::error_code ignored;
@@ -96,7 +88,7 @@ public:
         std::ofstream(path_ / L"verup.inf", std::ios::binary) << bytes;
     }
     void RemoveManifest() { fs::remove(path_ / L"verup.inf"); }
-    std::string Manifest() const { return ReadAll(path_ / L"verup.inf"); }
+    std::string Manifest() const { return testing_support::ReadBytes(path_ / L"verup.inf"); }
 
 private:
     fs::path path_;
@@ -118,11 +110,11 @@ void ExpectDriveHolds(const fs::path& drive, const UpdateFolder& update,
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(FilesOn(drive), expected);
     for (const std::wstring& name : whole)
-        EXPECT_TRUE(ReadAll(drive / name) == ReadAll(update.Path() / name))
+        EXPECT_TRUE(testing_support::ReadBytes(drive / name) == testing_support::ReadBytes(update.Path() / name))
             << Utf8(name) << " differs from the update folder's";
     if (partial.empty()) return;
-    const std::string cut = ReadAll(drive / partial);
-    const std::string source = ReadAll(update.Path() / partial);
+    const std::string cut = testing_support::ReadBytes(drive / partial);
+    const std::string source = testing_support::ReadBytes(update.Path() / partial);
     EXPECT_LT(cut.size(), source.size()) << Utf8(partial);
     EXPECT_TRUE(source.compare(0, cut.size(), cut) == 0) << Utf8(partial) << " is not its start";
 }
@@ -165,7 +157,7 @@ void SelectDrive(WindowHandle main, const std::wstring& root, std::int32_t offse
 // A medium the script did not provide fails the test only where real media
 // are asked for.
 void ReportMissingMedium(const char* holderVariable) {
-    if (std::getenv("UT_REQUIRE_MEDIA")) ADD_FAILURE() << holderVariable << " is not set";
+    if (testing_support::MediaRequired()) ADD_FAILURE() << holderVariable << " is not set";
 }
 
 // What a person saw after pressing Copy.
@@ -221,12 +213,12 @@ class CopyCommandTest : public testing::Test {
 protected:
     void SetUp() override {
         UT_REMOVABLE_DRIVES_OR_SKIP();
-        EmptyDrive(mediumFolderE);
-        EmptyDrive(mediumFolderF);
+        testing_support::EmptyFolder(mediumFolderE);
+        testing_support::EmptyFolder(mediumFolderF);
     }
     void TearDown() override {
-        EmptyDrive(mediumFolderE);
-        EmptyDrive(mediumFolderF);
+        testing_support::EmptyFolder(mediumFolderE);
+        testing_support::EmptyFolder(mediumFolderF);
     }
 
     void ExpectDrives(WindowHandle main, const std::vector<std::wstring>& roots, int selected) {
@@ -249,10 +241,10 @@ TEST_F(CopyCommandTest, CopiesTheUpdateDataOntoTheSelectedDriveAndSaysSo) {
     UpdateFolder update;
     update.Fill();
     for (const std::int32_t offset : {0, 2000}) {
-        EmptyDrive(mediumFolderE);
+        testing_support::EmptyFolder(mediumFolderE);
         CopySeen seen;
         RunMainWindow(offset, [&](unsigned ui, WindowHandle main) { seen = PressCopy(ui, main); });
-        EXPECT_EQ(seen.progressCaption, LoadLangString(offset, kCopyCaption));
+        EXPECT_EQ(seen.progressCaption, LoadLangString(offset, kCopyButtonText));
         ExpectNamesInOrder(seen.names, AllCopiedNames());
         EXPECT_TRUE(seen.progressBoxes.empty());
         EXPECT_EQ(seen.result, BoxOf(offset, kConfirmCaption, kCompletedText));
@@ -278,7 +270,7 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
         {"disk full", 0, "UT_FULL_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
          kDiskFullText, L"TAVRIO.BIN", {inf, L"VERSION.TXT", L"MENU.DAT"}, L"TAVRIO.BIN"},
         {"write-protected", 2000, "UT_READONLY_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
-         kFailedText, inf, {}, {}},
+         kCopyFailedText, inf, {}, {}},
         {"no manifest", 4000, nullptr,
          [](UpdateFolder& u) {
              u.Fill();
@@ -290,9 +282,9 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
              u.Fill();
              u.WriteManifest(u.Manifest() + badRecord);
          },
-         kCommandCodeText, inf, {}, {}},
+         kCommandCodeErrorText, inf, {}, {}},
         {"listed file missing", 2000, nullptr,
-         [](UpdateFolder& u) { u.Fill({L"MISSING.BIN"}); }, kFailedText, L"MISSING.BIN",
+         [](UpdateFolder& u) { u.Fill({L"MISSING.BIN"}); }, kCopyFailedText, L"MISSING.BIN",
          AllCopiedNames(), {}},
     };
     for (const auto& c : cases) {
@@ -314,12 +306,12 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
             SelectDrive(main, root, c.offset);
             seen = PressCopy(ui, main);
         });
-        EXPECT_EQ(seen.progressCaption, LoadLangString(c.offset, kCopyCaption));
+        EXPECT_EQ(seen.progressCaption, LoadLangString(c.offset, kCopyButtonText));
         EXPECT_EQ(seen.progressBoxes,
                   std::vector<Box>{BoxOf(c.offset, kErrorCaption, c.textBase, c.name)});
         EXPECT_EQ(seen.result, BoxOf(c.offset, kErrorCaption, kNotCompletedText));
         ExpectDriveHolds(folder, update, c.whole, c.partial);
-        EmptyDrive(folder);
+        testing_support::EmptyFolder(folder);
     }
     EXPECT_EQ(BoxOf(0, kErrorCaption, kDiskFullText, L"TAVRIO.BIN"),
               (Box{L"Error", L"Disk has become full while accessing TAVRIO.BIN."}));
@@ -347,7 +339,7 @@ TEST_F(CopyCommandTest, EnterAndEscapeWhileTheCopyRunsDoNotEndIt) {
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.what);
-        EmptyDrive(mediumFolderE);
+        testing_support::EmptyFolder(mediumFolderE);
         CopySeen seen;
         RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
             seen = PressCopy(ui, main, [&](WindowHandle progress) {
@@ -398,7 +390,7 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
         mediumE.PutBack();
         mediumF.PutBack();
         ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
-        EmptyDrive(mediumFolderE);
+        testing_support::EmptyFolder(mediumFolderE);
     }
 }
 
@@ -426,7 +418,7 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
         EXPECT_EQ(Answer(again, cmd::Retry), notReady);
         WindowHandle progress = ExpectDialog(ui, main);
         ASSERT_NE(progress, nullptr);
-        EXPECT_EQ(WindowText(progress), LoadLangString(0, kCopyCaption));
+        EXPECT_EQ(WindowText(progress), LoadLangString(0, kCopyButtonText));
         EXPECT_TRUE(WaitUntilGone(progress));
         if (WindowHandle box = ExpectDialog(ui, main)) {
             EXPECT_EQ(Answer(box, cmd::Ok), BoxOf(0, kConfirmCaption, kCompletedText));

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "i18n/LangString.h"
+#include "i18n/TextNumbers.h"
 #include "platform/Drives.h"
 #include "ui/DriveList.h"
 #include "ui/IconPlacement.h"
@@ -24,7 +25,7 @@ TEST(DriveLetterFromMask, GivesTheLowestLetterOfTheFirstTwentySix) {
 TEST(DriveLabel, IsTheRootAndTheRemovableDiskTextOfTheLanguage) {
     EXPECT_EQ(DriveLabel(L"G:\\", 0), L"G:\\ (Removable Disk)");
     for (const std::int32_t offset : {1000, 2000, 3000, 4000})
-        EXPECT_EQ(DriveLabel(L"E:\\", offset), L"E:\\ (" + LoadLangString(offset, 10013) + L")");
+        EXPECT_EQ(DriveLabel(L"E:\\", offset), L"E:\\ (" + LoadLangString(offset, kRemovableDiskText) + L")");
     EXPECT_EQ(RootOfLabel(DriveLabel(L"F:\\", 3000)), L"F:\\");
     EXPECT_EQ(RootOfLabel(L"F:"), L"F:");
     EXPECT_EQ(DriveRoot(L'E'), L"E:\\");

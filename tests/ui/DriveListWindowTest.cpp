@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "i18n/LangString.h"
+#include "i18n/TextNumbers.h"
 #include "platform/Drives.h"
 #include "ui/542UpdateToolDlg.h"
 #include "ui/DriveList.h"
-#include "ui/RemovableMedia.h"
+#include "support/RemovableMedia.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 
@@ -177,6 +178,6 @@ TEST_F(DriveListWindowTest, ALanguageChangeRelabelsAndARemovalFindsTheNewLabel) 
         SetComboEntries(main, IDC_COMBO_DRIVE, {}, -1);
         PickComboEntry(main, IDC_COMBO_LANGUAGE, 1);
         ExpectList(main, L"", -1, 1000);
-        EXPECT_EQ(WindowText(main), LoadLangString(1000, 10001));
+        EXPECT_EQ(WindowText(main), LoadLangString(1000, kTitleText));
     });
 }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/ModuleDir.h"
 #include "platform/App.h"
@@ -17,6 +16,7 @@
 #include "platform/Shell.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
+#include "support/TestFiles.h"
 
 using namespace platform;
 using namespace ui_driver;
@@ -225,10 +225,9 @@ TEST(WindowServices, ProfileWriteKeepsTheRestOfTheFile) {
     EXPECT_EQ(ReadProfileString(path, L"NOSECTION", L"SLCT_LANG"), std::nullopt);
     EXPECT_TRUE(WriteProfileString(path, L"LANGUAGE", L"SLCT_LANG", L"4000"));
     EXPECT_EQ(ReadProfileString(path, L"LANGUAGE", L"SLCT_LANG"), L"4000");
-    std::stringstream content;
-    content << std::ifstream(file, std::ios::binary).rdbuf();
-    EXPECT_NE(content.str().find("; kept comment"), std::string::npos);
-    EXPECT_NE(content.str().find("[OTHER]\r\nkey=value"), std::string::npos);
+    const std::string content = testing_support::ReadBytes(file);
+    EXPECT_NE(content.find("; kept comment"), std::string::npos);
+    EXPECT_NE(content.find("[OTHER]\r\nkey=value"), std::string::npos);
     EXPECT_EQ(ReadProfileString(L"Z:\\no\\such\\folder\\x.ini", L"LANGUAGE", L"SLCT_LANG"),
               std::nullopt);
     std::filesystem::remove(file);

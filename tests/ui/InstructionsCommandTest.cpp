@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
-#include "platform/ModuleDir.h"
 #include "i18n/LangString.h"
+#include "i18n/TextNumbers.h"
+#include "platform/ModuleDir.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
+#include "support/TestFiles.h"
 
 using namespace platform;
 using namespace ui_driver;
@@ -22,8 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int32_t kGerman = 2000;
-constexpr unsigned kErrorCaption = 10014;
-constexpr unsigned kOpenFailedText = 10016;
 
 std::wstring ProgramFolder() {
     std::wstring folder;
@@ -42,9 +41,7 @@ std::wstring HandlerPath() {
 fs::path HandlerRecord() { return fs::path(HandlerPath()).replace_extension(L".opened"); }
 
 std::wstring OpenedDocument() {
-    std::ifstream in(HandlerRecord(), std::ios::binary);
-    const std::string utf8{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return fs::u8path(utf8).wstring();
+    return fs::u8path(testing_support::ReadBytes(HandlerRecord())).wstring();
 }
 
 class InstructionsCommandTest : public testing::Test {

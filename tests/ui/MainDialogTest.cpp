@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
+#include "i18n/TextNumbers.h"
 #include "platform/App.h"
 #include "platform/Icon.h"
 #include "ui/542UpdateToolDlg.h"
@@ -17,19 +19,24 @@ using namespace ui_driver;
 
 namespace {
 
-// Every caption that follows the language, with the base of its text.
-const std::pair<int, unsigned> kCaptions[] = {
-    {IDC_STATIC_LANGUAGE, 10002}, {IDC_STATIC_STEP1, 10003},        {IDC_STATIC_STEP2, 10004},
-    {IDC_STATIC_STEP3, 10005},    {IDC_STATIC_STEP4, 10006},        {IDC_STATIC_STEP5, 10007},
-    {IDC_STATIC_STEP6, 10008},    {IDC_BUTTON_INSTRUCTIONS, 10009}, {IDC_BUTTON_COPY, 10010},
-    {cmd::Cancel, 10011},
+// The controls whose captions follow the language, in the order of their
+// texts' numbers from kLanguageLabelText on; a caption text added to the
+// catalogue needs its control here.
+constexpr int kCaptionIds[] = {
+    IDC_STATIC_LANGUAGE, IDC_STATIC_STEP1, IDC_STATIC_STEP2, IDC_STATIC_STEP3,
+    IDC_STATIC_STEP4,    IDC_STATIC_STEP5, IDC_STATIC_STEP6, IDC_BUTTON_INSTRUCTIONS,
+    IDC_BUTTON_COPY,     cmd::Cancel,
 };
+static_assert(std::size(kCaptionIds) == kExitButtonText - kLanguageLabelText + 1);
 
 void ExpectCaptionsIn(WindowHandle main, std::int32_t offset) {
-    EXPECT_EQ(WindowText(main), LoadLangString(offset, 10001)) << offset;
-    for (const auto& [id, base] : kCaptions)
-        EXPECT_EQ(ControlText(main, id), LoadLangString(offset, base))
-            << "control " << id << ", offset " << offset;
+    EXPECT_EQ(WindowText(main), LoadLangString(offset, kTitleText)) << offset;
+    unsigned number = kLanguageLabelText;
+    for (const int id : kCaptionIds) {
+        const std::wstring expected = LoadLangString(offset, number++);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(ControlText(main, id), expected) << "control " << id << ", offset " << offset;
+    }
 }
 
 // The centre of one rectangle is the centre of the other, to the pixel that
@@ -42,19 +49,10 @@ void ExpectCentredOn(const Rect& inner, const Rect& outer) {
 class MainDialogTest : public testing::Test {
 protected:
     // Runs the main window in the language of offset while drive works it.
-    std::intptr_t Run(std::int32_t offset,
-                      const std::function<void(unsigned, WindowHandle)>& drive) {
-        app.m_pMainWnd = &dialog;
-        dialog.m_nLangOffset = offset;
-        std::intptr_t result = 0;
-        RunDriven([&] { result = dialog.DoModal(); },
-                  [&](unsigned ui) {
-                      if (WindowHandle main = ExpectDialog(ui, nullptr)) drive(ui, main);
-                  });
-        return result;
+    std::intptr_t Run(std::int32_t offset, const MainWindowDriver& drive) {
+        return RunMainWindow(dialog, offset, drive);
     }
 
-    CWinApp app;
     C542UpdateToolDlg dialog;
 };
 
@@ -63,23 +61,19 @@ protected:
 TEST_F(MainDialogTest, OpensInTheGivenLanguageWithEveryLanguageListedInItsOwn) {
     for (const std::int32_t offset : kLangOffsets) {
         C542UpdateToolDlg opened;
-        app.m_pMainWnd = &opened;
-        opened.m_nLangOffset = offset;
-        RunDriven([&] { opened.DoModal(); },
-                  [&](unsigned ui) {
-                      WindowHandle main = ExpectDialog(ui, nullptr);
-                      ExpectCaptionsIn(main, offset);
-                      ExpectCentredOn(WindowRect(main), WorkArea());
-                      std::vector<std::wstring> names;
-                      for (const std::int32_t language : kLangOffsets)
-                          names.push_back(LoadLangString(language, 10000));
-                      EXPECT_EQ(ComboEntries(main, IDC_COMBO_LANGUAGE), names);
-                      EXPECT_EQ(ComboSelection(main, IDC_COMBO_LANGUAGE),
-                                static_cast<int>(LangIndexOf(offset)));
-                      EXPECT_EQ(ControlText(main, IDC_STATIC_STEP1), LoadLangString(offset, 10003));
-                      EXPECT_EQ(FocusedControlId(ui), IDC_COMBO_LANGUAGE);
-                      ClickButton(main, cmd::Cancel);
-                  });
+        RunMainWindow(opened, offset, [&](unsigned ui, WindowHandle main) {
+            ExpectCaptionsIn(main, offset);
+            ExpectCentredOn(WindowRect(main), WorkArea());
+            std::vector<std::wstring> names;
+            for (const std::int32_t language : kLangOffsets)
+                names.push_back(LoadLangString(language, kLanguageNameText));
+            EXPECT_EQ(ComboEntries(main, IDC_COMBO_LANGUAGE), names);
+            EXPECT_EQ(ComboSelection(main, IDC_COMBO_LANGUAGE),
+                      static_cast<int>(LangIndexOf(offset)));
+            EXPECT_EQ(ControlText(main, IDC_STATIC_STEP1), LoadLangString(offset, kStep1Text));
+            EXPECT_EQ(FocusedControlId(ui), IDC_COMBO_LANGUAGE);
+            ClickButton(main, cmd::Cancel);
+        });
     }
 }
 
@@ -116,7 +110,7 @@ TEST_F(MainDialogTest, SystemMenuOpensTheEnglishAboutBoxOverADisabledMainWindow)
         const std::vector<std::wstring> items = SystemMenuItems(main);
         ASSERT_GE(items.size(), 2u);
         EXPECT_EQ(items[items.size() - 2], L"");
-        EXPECT_EQ(items.back(), LoadLangString(0, 101));
+        EXPECT_EQ(items.back(), LoadLangString(0, kAboutItemText));
         EXPECT_EQ(items.back(), L"&About System Update for Tavrio...");
         for (const bool closeWithEscape : {false, true}) {
             PostSysCommand(main, IDM_ABOUTBOX);
@@ -135,7 +129,7 @@ TEST_F(MainDialogTest, SystemMenuOpensTheEnglishAboutBoxOverADisabledMainWindow)
                 ClickButton(about, cmd::Ok);
             EXPECT_TRUE(WaitUntilGone(about));
             EXPECT_TRUE(IsEnabled(main));
-            EXPECT_EQ(WindowText(main), LoadLangString(2000, 10001))
+            EXPECT_EQ(WindowText(main), LoadLangString(2000, kTitleText))
                 << "the main window stays German";
         }
         ClickButton(main, cmd::Cancel);
@@ -146,17 +140,12 @@ TEST_F(MainDialogTest, EnterEndsWithOkAndTakesTheStepTextsTheOtherWaysCancel) {
     for (const CloseWay way :
          {CloseWay::ExitButton, CloseWay::EscapeKey, CloseWay::CloseBox, CloseWay::EnterKey}) {
         C542UpdateToolDlg opened;
-        app.m_pMainWnd = &opened;
-        opened.m_nLangOffset = 1000;
-        std::intptr_t result = 0;
-        RunDriven([&] { result = opened.DoModal(); },
-                  [&](unsigned ui) {
-                      if (WindowHandle main = ExpectDialog(ui, nullptr)) Close(ui, main, way);
-                  });
+        const std::intptr_t result = RunMainWindow(
+            opened, 1000, [&](unsigned ui, WindowHandle main) { Close(ui, main, way); });
         const bool ok = way == CloseWay::EnterKey;
         EXPECT_EQ(result, ok ? cmd::Ok : cmd::Cancel) << NameOf(way);
-        EXPECT_EQ(opened.m_strStep1, ok ? LoadLangString(1000, 10003) : L"") << NameOf(way);
-        EXPECT_EQ(opened.m_strStep6, ok ? LoadLangString(1000, 10008) : L"") << NameOf(way);
+        EXPECT_EQ(opened.m_strStep1, ok ? LoadLangString(1000, kStep1Text) : L"") << NameOf(way);
+        EXPECT_EQ(opened.m_strStep6, ok ? LoadLangString(1000, kStep6Text) : L"") << NameOf(way);
     }
 }
 

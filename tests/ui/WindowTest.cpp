@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "platform/App.h"
-#include "ui/542UpdateToolDlg.h"
 
 void RunDriven(const std::function<void()>& runModal, const std::function<void(unsigned)>& drive) {
     const unsigned uiThread = ui_driver::CurrentThreadId();
@@ -18,19 +17,28 @@ void RunDriven(const std::function<void()>& runModal, const std::function<void(u
     driver.join();
 }
 
-void RunMainWindow(std::int32_t offset,
-                   const std::function<void(unsigned, platform::WindowHandle)>& drive) {
+void DriveMainWindow(const std::function<void()>& open, const MainWindowDriver& drive) {
+    RunDriven(open, [&](unsigned ui) {
+        if (platform::WindowHandle main = ExpectDialog(ui, nullptr)) drive(ui, main);
+    });
+}
+
+std::intptr_t RunMainWindow(C542UpdateToolDlg& dialog, std::int32_t offset,
+                            const MainWindowDriver& drive) {
     CWinApp app;
-    C542UpdateToolDlg dialog;
     app.m_pMainWnd = &dialog;
     dialog.m_nLangOffset = offset;
-    RunDriven([&] { dialog.DoModal(); },
-              [&](unsigned ui) {
-                  if (platform::WindowHandle main = ExpectDialog(ui, nullptr)) {
-                      drive(ui, main);
-                      ui_driver::ClickButton(main, platform::cmd::Cancel);
-                  }
-              });
+    std::intptr_t result = 0;
+    DriveMainWindow([&] { result = dialog.DoModal(); }, drive);
+    return result;
+}
+
+void RunMainWindow(std::int32_t offset, const MainWindowDriver& drive) {
+    C542UpdateToolDlg dialog;
+    RunMainWindow(dialog, offset, [&](unsigned ui, platform::WindowHandle main) {
+        drive(ui, main);
+        ui_driver::ClickButton(main, platform::cmd::Cancel);
+    });
 }
 
 platform::WindowHandle ExpectDialog(unsigned uiThread, platform::WindowHandle owner) {

@@ -6,13 +6,23 @@
 #include <functional>
 
 #include "support/WindowDriver.h"
+#include "ui/542UpdateToolDlg.h"
 
 void RunDriven(const std::function<void()>& runModal, const std::function<void(unsigned)>& drive);
 
-// Runs the main window in the language of offset, as the application's main
-// window, while drive works it, and then presses its Exit button.
-void RunMainWindow(std::int32_t offset,
-                   const std::function<void(unsigned, platform::WindowHandle)>& drive);
+using MainWindowDriver = std::function<void(unsigned uiThread, platform::WindowHandle main)>;
+
+// Runs open, which shows the main window modally, while drive works the
+// window once it has appeared.
+void DriveMainWindow(const std::function<void()>& open, const MainWindowDriver& drive);
+
+// Runs dialog in the language of offset as the application's main window
+// while drive works it; DoModal's result.
+std::intptr_t RunMainWindow(C542UpdateToolDlg& dialog, std::int32_t offset,
+                            const MainWindowDriver& drive);
+
+// The same with a dialog of its own, and then presses its Exit button.
+void RunMainWindow(std::int32_t offset, const MainWindowDriver& drive);
 
 // Waits for the dialog the window opens and checks that it appeared.
 platform::WindowHandle ExpectDialog(unsigned uiThread, platform::WindowHandle owner);

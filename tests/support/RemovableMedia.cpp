@@ -1,8 +1,7 @@
-#include "ui/RemovableMedia.h"
+#include "support/RemovableMedia.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -21,17 +20,6 @@ std::vector<std::wstring> FilesOn(const fs::path& folder) {
         names.push_back(entry.path().filename().wstring());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void EmptyDrive(const fs::path& folder) {
-    std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored))
-        fs::remove_all(entry.path(), ignored);
 }
 
 void Medium::TakeOut() { fs::rename(folder_, Away()); }

@@ -5,27 +5,25 @@
 // small one that fills up, a read-only one).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/TestFiles.h"
 
 // The path an environment variable names; empty when it is not set.
 std::filesystem::path DriveFolder(const char* variable);
 
 bool RemovableDrivesMapped();
 
-// What a drive holds: the names of its files in order, a file's bytes.
+// The names of the files a drive holds, in order.
 std::vector<std::wstring> FilesOn(const std::filesystem::path& folder);
-std::string ReadAll(const std::filesystem::path& file);
-// Removes whatever the drive holds.
-void EmptyDrive(const std::filesystem::path& folder);
 
 // Ends the test unless E: and F: are mapped: skipped, or failed when
 // UT_REQUIRE_MEDIA asks for the real drives.
 #define UT_REMOVABLE_DRIVES_OR_SKIP()                                            \
     if (!RemovableDrivesMapped()) {                                              \
-        if (std::getenv("UT_REQUIRE_MEDIA"))                                     \
+        if (testing_support::MediaRequired())                                    \
             FAIL() << "UT_DRIVE_E_DIR and UT_DRIVE_F_DIR are not set";           \
         GTEST_SKIP() << "no removable drives mapped (scripts/window-drives.sh)"; \
     }

@@ -1,0 +1,49 @@
+#pragma once
+// The record format of the update manifest verup.inf and the rule its names
+// follow, for the reader (update/) and the writer (tools/) alike. Header
+// only, so that the build's own copy of the writer needs nothing else.
+//
+// A record: its size in bytes and its tag, both 32-bit little-endian; the
+// tag's high 16 bits are the model code and its low byte the record's kind.
+// A name record passes over 8 more bytes, then holds the name in the
+// Windows-1252 code page, ended by a zero byte.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace manifest_format {
+
+constexpr std::uint32_t kModelCode = 0x0542;
+constexpr std::uint32_t kHeaderBytes = 8;
+constexpr std::uint32_t kNameFieldOffset = 16;
+constexpr std::uint32_t kNameBufferBytes = 256;  // the reader's buffer: a name and its end zero
+constexpr std::uint8_t kNameRecordKind = 0x20;   // the kind the writer gives its name records
+// The program's file list has one slot per name and slot 0 for the manifest.
+constexpr std::size_t kMostNames = 49;
+
+// Names are joined to the update folder and the destination root as they
+// stand, so one that is absolute, names a drive or device, or climbs out with
+// ".." would reach files outside both. The first such fault of a name.
+enum class NameFault { None, Absolute, Colon, ParentSegment };
+
+template <class Char>
+constexpr bool IsSeparator(Char c) {
+    return c == Char('\\') || c == Char('/');
+}
+
+template <class Char>
+constexpr NameFault FaultOf(std::basic_string_view<Char> name) {
+    if (!name.empty() && IsSeparator(name[0])) return NameFault::Absolute;
+    if (name.find(Char(':')) != name.npos) return NameFault::Colon;
+    std::size_t segmentStart = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !IsSeparator(name[i])) continue;
+        const std::basic_string_view<Char> segment = name.substr(segmentStart, i - segmentStart);
+        if (segment.size() == 2 && segment[0] == Char('.') && segment[1] == Char('.'))
+            return NameFault::ParentSegment;
+        segmentStart = i + 1;
+    }
+    return NameFault::None;
+}
+
+}  // namespace manifest_format
