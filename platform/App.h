@@ -1,7 +1,7 @@
 #pragma once
 // The application object: the one object the program's entry runs. Its
 // InitInstance runs once, and the program ends when it returns.
-#include "platform/Dialog.h"
+#include "platform/Wnd.h"
 
 class CWinApp {
 public:

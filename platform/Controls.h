@@ -3,7 +3,7 @@
 // system's, -1 (CB_ERR) included.
 #include <string>
 
-#include "platform/Dialog.h"
+#include "platform/Wnd.h"
 
 // An unsorted drop-down list. Text searches ignore letter case; a start of -1
 // searches the whole list from the first entry.

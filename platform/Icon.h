@@ -1,6 +1,6 @@
 #pragma once
 // Icons of the program's resources and the system's icon size.
-#include "platform/Dialog.h"
+#include "platform/Wnd.h"
 
 namespace platform {
 

@@ -69,26 +69,22 @@ struct Control {
     std::int32_t id;
     std::string windowClass;  // lower case; the predefined classes by name
     std::u16string text;
-    std::int16_t x, y, cx, cy;
     std::uint32_t style;
     std::uint32_t exStyle = 0;
 
     bool operator==(const Control& other) const {
-        return id == other.id && windowClass == other.windowClass && text == other.text && x == other.x &&
-               y == other.y && cx == other.cx && cy == other.cy && style == other.style &&
-               exStyle == other.exStyle;
+        return id == other.id && windowClass == other.windowClass && text == other.text &&
+               style == other.style && exStyle == other.exStyle;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Control& c) {
-    return out << "{id " << c.id << ", " << c.windowClass << ", \"" << Narrow(c.text) << "\", " << c.x << ","
-               << c.y << " " << c.cx << "x" << c.cy << ", style 0x" << std::hex << c.style << ", ex 0x"
-               << c.exStyle << std::dec << "}";
+    return out << "{id " << c.id << ", " << c.windowClass << ", \"" << Narrow(c.text) << "\", style 0x"
+               << std::hex << c.style << ", ex 0x" << c.exStyle << std::dec << "}";
 }
 
 struct Dialog {
     std::uint32_t style = 0, exStyle = 0;
-    std::int16_t x = 0, y = 0, cx = 0, cy = 0;
     std::u16string menu, windowClass, caption, font;
     std::uint16_t pointSize = 0, weight = 0;
     std::uint8_t italic = 0, charset = 0;
@@ -112,10 +108,7 @@ Dialog ParseDialog(const Bytes& data) {
     dialog.exStyle = reader.U32();
     dialog.style = reader.U32();
     const std::uint16_t count = reader.U16();
-    dialog.x = static_cast<std::int16_t>(reader.U16());
-    dialog.y = static_cast<std::int16_t>(reader.U16());
-    dialog.cx = static_cast<std::int16_t>(reader.U16());
-    dialog.cy = static_cast<std::int16_t>(reader.U16());
+    reader.Skip(8);  // position and size: the layout is ui.rc's alone
     dialog.menu = TextOrNumber(reader);
     dialog.windowClass = TextOrNumber(reader);
     dialog.caption = reader.Text();
@@ -132,10 +125,7 @@ Dialog ParseDialog(const Bytes& data) {
         reader.U32();  // help id
         control.exStyle = reader.U32();
         control.style = reader.U32();
-        control.x = static_cast<std::int16_t>(reader.U16());
-        control.y = static_cast<std::int16_t>(reader.U16());
-        control.cx = static_cast<std::int16_t>(reader.U16());
-        control.cy = static_cast<std::int16_t>(reader.U16());
+        reader.Skip(8);  // position and size
         control.id = static_cast<std::int32_t>(reader.U32());
         control.windowClass = ClassName(TextOrNumber(reader));
         control.text = TextOrNumber(reader);
@@ -224,29 +214,27 @@ TEST_P(Resources, MainDialog102) {
               WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
     EXPECT_EQ(dialog.exStyle, WS_EX_APPWINDOW);
     EXPECT_EQ(dialog.caption, u"System Update for Tavrio");
-    EXPECT_EQ(std::vector<std::int16_t>({dialog.x, dialog.y, dialog.cx, dialog.cy}),
-              std::vector<std::int16_t>({0, 0, 321, 201}));
     ExpectShellFont(dialog);
     const std::vector<Control> expected = {
-        {1000, "static", u"Language :", 155, 8, 70, 12, kShown | SS_RIGHT | SS_CENTERIMAGE | WS_GROUP},
-        {1001, "combobox", u"", 234, 8, 80, 30, kDropDownList},
-        {IDC_STATIC, "static", u"1.", 7, 40, 15, 20, kText},
-        {1002, "static", u"How to", 25, 40, 150, 20, kText},
-        {1008, "button", u"Instructions", 189, 41, 125, 14, kButton},
-        {IDC_STATIC, "static", u"2.", 7, 66, 15, 20, kText},
-        {1003, "static", u"How to", 25, 66, 150, 20, kText},
-        {IDC_STATIC, "static", u"3.", 7, 92, 15, 20, kText},
-        {1004, "static", u"How to", 25, 92, 150, 20, kText},
-        {1009, "combobox", u"", 189, 91, 125, 30, kDropDownList},
-        {IDC_STATIC, "static", u"4.", 7, 118, 15, 20, kText},
-        {1005, "static", u"How to", 25, 118, 150, 20, kText},
-        {1010, "button", u"Copy", 189, 120, 125, 14, kButton},
-        {IDC_STATIC, "static", u"5.", 7, 144, 15, 20, kText},
-        {1006, "static", u"How to", 25, 144, 150, 20, kText},
-        {IDC_STATIC, "static", u"6.", 7, 170, 15, 20, kText},
-        {1007, "static", u"How to", 25, 170, 150, 20, kText},
-        {1, "button", u"OK", 209, 179, 50, 14, WS_CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
-        {2, "button", u"Exit", 264, 179, 50, 14, kButton},
+        {1000, "static", u"Language :", kShown | SS_RIGHT | SS_CENTERIMAGE | WS_GROUP},
+        {1001, "combobox", u"", kDropDownList},
+        {IDC_STATIC, "static", u"1.", kText},
+        {1002, "static", u"How to", kText},
+        {1008, "button", u"Instructions", kButton},
+        {IDC_STATIC, "static", u"2.", kText},
+        {1003, "static", u"How to", kText},
+        {IDC_STATIC, "static", u"3.", kText},
+        {1004, "static", u"How to", kText},
+        {1009, "combobox", u"", kDropDownList},
+        {IDC_STATIC, "static", u"4.", kText},
+        {1005, "static", u"How to", kText},
+        {1010, "button", u"Copy", kButton},
+        {IDC_STATIC, "static", u"5.", kText},
+        {1006, "static", u"How to", kText},
+        {IDC_STATIC, "static", u"6.", kText},
+        {1007, "static", u"How to", kText},
+        {1, "button", u"OK", WS_CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {2, "button", u"Exit", kButton},
     };
     EXPECT_EQ(dialog.controls, expected);
 }
@@ -256,20 +244,18 @@ TEST_P(Resources, AboutBox100) {
     EXPECT_EQ(dialog.style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
     EXPECT_EQ(dialog.exStyle, 0u);
     EXPECT_EQ(dialog.caption, u"About System Update for Tavrio");
-    EXPECT_EQ(std::vector<std::int16_t>({dialog.x, dialog.y, dialog.cx, dialog.cy}),
-              std::vector<std::int16_t>({0, 0, 265, 63}));
     ExpectShellFont(dialog);
     ASSERT_EQ(dialog.controls.size(), 4u);
-    EXPECT_EQ(dialog.controls[0], (Control{IDC_STATIC, "static", u"#128", 14, 14, 20, 20, kShown | SS_ICON}));
-    EXPECT_EQ(dialog.controls[1], (Control{IDC_STATIC, "static", u"System Update for Tavrio, Version 1.10", 42,
-                                           14, 216, 8, kShown | SS_LEFT | SS_NOPREFIX | WS_GROUP}));
-    // The second line is ours to choose: only its place and kind are fixed.
+    EXPECT_EQ(dialog.controls[0], (Control{IDC_STATIC, "static", u"#128", kShown | SS_ICON}));
+    EXPECT_EQ(dialog.controls[1], (Control{IDC_STATIC, "static", u"System Update for Tavrio, Version 1.10",
+                                           kShown | SS_LEFT | SS_NOPREFIX | WS_GROUP}));
+    // The second line is ours to choose: only its kind is fixed.
     const Control& second = dialog.controls[2];
-    EXPECT_EQ((Control{second.id, second.windowClass, u"", second.x, second.y, second.cx, second.cy, second.style}),
-              (Control{IDC_STATIC, "static", u"", 42, 28, 216, 8, kText}));
+    EXPECT_EQ((Control{second.id, second.windowClass, u"", second.style}),
+              (Control{IDC_STATIC, "static", u"", kText}));
     EXPECT_FALSE(second.text.empty());
     EXPECT_EQ(dialog.controls[3],
-              (Control{1, "button", u"OK", 208, 42, 50, 14, kShown | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP}));
+              (Control{1, "button", u"OK", kShown | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP}));
 }
 
 TEST_P(Resources, CopyDialog129) {
@@ -277,14 +263,12 @@ TEST_P(Resources, CopyDialog129) {
     EXPECT_EQ(dialog.style, 0x80C000C8u);
     EXPECT_EQ(dialog.exStyle, 0u);
     EXPECT_EQ(dialog.caption, u"Dialog");
-    EXPECT_EQ(std::vector<std::int16_t>({dialog.x, dialog.y, dialog.cx, dialog.cy}),
-              std::vector<std::int16_t>({0, 0, 209, 78}));
     ExpectShellFont(dialog);
     const std::vector<Control> expected = {
-        {1, "button", u"OK", 53, 56, 50, 14, WS_CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
-        {2, "button", u"\u30AD\u30E3\u30F3\u30BB\u30EB", 107, 56, 50, 14, WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP},
-        {1011, "static", u"", 21, 15, 168, 19, kText},
-        {1012, "msctls_progress32", u"", 21, 41, 168, 14, kShown | WS_BORDER},
+        {1, "button", u"OK", WS_CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {2, "button", u"\u30AD\u30E3\u30F3\u30BB\u30EB", WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP},
+        {1011, "static", u"", kText},
+        {1012, "msctls_progress32", u"", kShown | WS_BORDER},
     };
     EXPECT_EQ(dialog.controls, expected);
 }

@@ -8,6 +8,7 @@ set(rules
   "ui|\"app/|ui/ sits below app/"
   "update|\"(copyjob|worker|ui|app)/|update/ is the pure engine"
   "update|\"platform/(Window|Wnd|Dialog|MessageMap|Messages|PaintDC|SystemMenu|Controls|App)\\.h\"|update/ knows no window"
+  "copyjob|\"(ui|app)/|copyjob/ sits below ui/"
   "worker|\"(copyjob|update|ui|app)/|worker/ sits below copyjob/"
   "i18n|\"(platform|worker|update|copyjob|ui|app)/|i18n/ stands alone"
   "platform|\"(i18n|worker|update|copyjob|ui|app)/|platform/ is the bottom layer")

@@ -38,6 +38,10 @@ std::wstring WindowText(WindowHandle window);
 // Under Wine a message box's text is control kMessageBoxTextId.
 std::wstring ControlText(WindowHandle dialog, int id);
 constexpr int kMessageBoxTextId = 0xFFFF;
+// The icon a message box of this process shows: one of the system's, as its
+// flags chose it (the system's icons are this process's handles).
+enum class BoxIcon { None, Error, Warning, Information, Other };
+BoxIcon MessageBoxIcon(WindowHandle box);
 // The texts of the window's controls, in their order.
 std::vector<std::wstring> ControlTexts(WindowHandle dialog);
 bool IsEnabled(WindowHandle window);
@@ -80,6 +84,23 @@ void SetComboEntries(WindowHandle dialog, int id, const std::vector<std::wstring
 std::vector<std::wstring> ComboEntries(WindowHandle dialog, int id);
 int ComboSelection(WindowHandle dialog, int id);
 int ProgressPosition(WindowHandle dialog, int id);
+
+// Every position that the thread's code sets on a progress bar (PBM_SETPOS,
+// not the steps of PBM_DELTAPOS), in order, from construction on.
+class ProgressPositionsSet {
+public:
+    explicit ProgressPositionsSet(unsigned threadId);
+    ~ProgressPositionsSet();
+    ProgressPositionsSet(const ProgressPositionsSet&) = delete;
+    ProgressPositionsSet& operator=(const ProgressPositionsSet&) = delete;
+
+    std::vector<int> Positions() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
 
 // WM_DEVICECHANGE with volume data for the drive letters of unitMask, sent
 // (not posted); the window's result.

@@ -17,13 +17,15 @@
 
 #include "i18n/LangString.h"
 #include "i18n/TextNumbers.h"
+#include "platform/App.h"
 #include "platform/ModuleDir.h"
-#include "tools/ManifestWriter.h"
-#include "ui/DriveList.h"
 #include "support/RemovableMedia.h"
+#include "support/TestFiles.h"
+#include "tools/ManifestWriter.h"
+#include "ui/CopyDlg.h"
+#include "ui/DriveList.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
-#include "support/TestFiles.h"
 
 using namespace platform;
 using namespace ui_driver;
@@ -123,24 +125,26 @@ void ExpectDriveHolds(const fs::path& drive, const UpdateFolder& update,
 struct Box {
     std::wstring caption;
     std::wstring text;
+    BoxIcon icon;
     bool operator==(const Box& other) const {
-        return caption == other.caption && text == other.text;
+        return caption == other.caption && text == other.text && icon == other.icon;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& box) {
-    return out << "[" << Utf8(box.caption) << "] " << Utf8(box.text);
+    return out << "[" << Utf8(box.caption) << "] " << Utf8(box.text) << " (icon "
+               << static_cast<int>(box.icon) << ")";
 }
 
-Box BoxOf(std::int32_t offset, unsigned captionBase, unsigned textBase,
+Box BoxOf(std::int32_t offset, BoxIcon icon, unsigned captionBase, unsigned textBase,
           const std::wstring& name = {}) {
     return {LoadLangString(offset, captionBase),
-            FormatLangString(LoadLangString(offset, textBase), name)};
+            FormatLangString(LoadLangString(offset, textBase), name), icon};
 }
 
 // Reads the box and presses one of its buttons.
 Box Answer(WindowHandle box, int button) {
-    const Box seen{WindowText(box), ControlText(box, kMessageBoxTextId)};
+    const Box seen{WindowText(box), ControlText(box, kMessageBoxTextId), MessageBoxIcon(box)};
     ClickButton(box, button);
     EXPECT_TRUE(WaitUntilGone(box));
     return seen;
@@ -165,6 +169,7 @@ struct CopySeen {
     std::wstring progressCaption;
     std::vector<std::wstring> names;  // the progress dialog's file name line as it changed
     std::vector<Box> progressBoxes;
+    std::vector<int> barSteps;  // the positions the bar was set to, each once
     Box result;  // the main window's box at the end
 };
 
@@ -174,6 +179,7 @@ struct CopySeen {
 CopySeen PressCopy(unsigned ui, WindowHandle main,
                    const std::function<void(WindowHandle)>& whenFull = {}) {
     CopySeen seen;
+    const ProgressPositionsSet bar(ui);
     ClickButton(main, IDC_BUTTON_COPY);
     WindowHandle progress = ExpectDialog(ui, main);
     if (!progress) return seen;
@@ -193,6 +199,8 @@ CopySeen PressCopy(unsigned ui, WindowHandle main,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    for (const int position : bar.Positions())
+        if (seen.barSteps.empty() || seen.barSteps.back() != position) seen.barSteps.push_back(position);
     if (WindowHandle box = ExpectDialog(ui, main)) seen.result = Answer(box, cmd::Ok);
     return seen;
 }
@@ -246,11 +254,17 @@ TEST_F(CopyCommandTest, CopiesTheUpdateDataOntoTheSelectedDriveAndSaysSo) {
         RunMainWindow(offset, [&](unsigned ui, WindowHandle main) { seen = PressCopy(ui, main); });
         EXPECT_EQ(seen.progressCaption, LoadLangString(offset, kCopyButtonText));
         ExpectNamesInOrder(seen.names, AllCopiedNames());
+        // As each file begins the bar is set to the share of the files done
+        // so far, and at the end to full.
+        const int files = static_cast<int>(AllCopiedNames().size());
+        std::vector<int> steps;
+        for (int done = 0; done <= files; ++done) steps.push_back(done * kFullBar / files);
+        EXPECT_EQ(seen.barSteps, steps);
         EXPECT_TRUE(seen.progressBoxes.empty());
-        EXPECT_EQ(seen.result, BoxOf(offset, kConfirmCaption, kCompletedText));
+        EXPECT_EQ(seen.result, BoxOf(offset, BoxIcon::Information, kConfirmCaption, kCompletedText));
         ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
     }
-    EXPECT_EQ(BoxOf(0, kConfirmCaption, kCompletedText), (Box{L"Confirm", L"Copying was completed."}));
+    EXPECT_EQ(BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText), (Box{L"Confirm", L"Copying was completed.", BoxIcon::Information}));
 }
 
 TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows) {
@@ -308,14 +322,14 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
         });
         EXPECT_EQ(seen.progressCaption, LoadLangString(c.offset, kCopyButtonText));
         EXPECT_EQ(seen.progressBoxes,
-                  std::vector<Box>{BoxOf(c.offset, kErrorCaption, c.textBase, c.name)});
-        EXPECT_EQ(seen.result, BoxOf(c.offset, kErrorCaption, kNotCompletedText));
+                  std::vector<Box>{BoxOf(c.offset, BoxIcon::Warning, kErrorCaption, c.textBase, c.name)});
+        EXPECT_EQ(seen.result, BoxOf(c.offset, BoxIcon::Error, kErrorCaption, kNotCompletedText));
         ExpectDriveHolds(folder, update, c.whole, c.partial);
         testing_support::EmptyFolder(folder);
     }
-    EXPECT_EQ(BoxOf(0, kErrorCaption, kDiskFullText, L"TAVRIO.BIN"),
-              (Box{L"Error", L"Disk has become full while accessing TAVRIO.BIN."}));
-    EXPECT_EQ(BoxOf(0, kErrorCaption, kNotCompletedText).text,
+    EXPECT_EQ(BoxOf(0, BoxIcon::Warning, kErrorCaption, kDiskFullText, L"TAVRIO.BIN"),
+              (Box{L"Error", L"Disk has become full while accessing TAVRIO.BIN.", BoxIcon::Warning}));
+    EXPECT_EQ(BoxOf(0, BoxIcon::Error, kErrorCaption, kNotCompletedText).text,
               L"Media writing could not be completed.");
 }
 
@@ -351,7 +365,7 @@ TEST_F(CopyCommandTest, EnterAndEscapeWhileTheCopyRunsDoNotEndIt) {
             });
         });
         EXPECT_TRUE(seen.progressBoxes.empty());
-        EXPECT_EQ(seen.result, BoxOf(0, kConfirmCaption, kCompletedText));
+        EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
         ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
     }
 }
@@ -362,7 +376,7 @@ TEST_F(CopyCommandTest, TheDriveCopiedToIsSelectedAgainAfterTheListIsRebuilt) {
     RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
         ExpectDrives(main, {L"E:\\", L"F:\\"}, 0);
         PickComboEntry(main, IDC_COMBO_DRIVE, 1);
-        EXPECT_EQ(PressCopy(ui, main).result, BoxOf(0, kConfirmCaption, kCompletedText));
+        EXPECT_EQ(PressCopy(ui, main).result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
         ExpectDrives(main, {L"E:\\", L"F:\\"}, 1);
     });
     ExpectDriveHolds(mediumFolderF, update, AllCopiedNames());
@@ -381,7 +395,7 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
                                      : std::vector<std::wstring>{L"E:\\"},
                          0);
             const CopySeen seen = PressCopy(ui, main, [&](WindowHandle) { mediumE.TakeOut(); });
-            EXPECT_EQ(seen.result, BoxOf(0, kConfirmCaption, kCompletedText));
+            EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
             if (withF)
                 ExpectDrives(main, {L"F:\\"}, 0);
             else
@@ -397,7 +411,7 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
 TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled) {
     UpdateFolder update;
     update.Fill();
-    const Box notReady = BoxOf(0, kErrorCaption, kNotReadyText, L"E:\\");
+    const Box notReady = BoxOf(0, BoxIcon::Error, kErrorCaption, kNotReadyText, L"E:\\");
     EXPECT_EQ(notReady.text, L"E:\\ is not accessible.\nThe device is not ready.");
     RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
         mediumE.TakeOut();
@@ -421,8 +435,19 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
         EXPECT_EQ(WindowText(progress), LoadLangString(0, kCopyButtonText));
         EXPECT_TRUE(WaitUntilGone(progress));
         if (WindowHandle box = ExpectDialog(ui, main)) {
-            EXPECT_EQ(Answer(box, cmd::Ok), BoxOf(0, kConfirmCaption, kCompletedText));
+            EXPECT_EQ(Answer(box, cmd::Ok), BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
         }
     });
     ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
+}
+
+TEST(CopyDialogTest, EndsWithZeroUnshownWhenItsWorkerCannotStart) {
+    CWinApp app;
+    CCopyDlg copy;
+    ASSERT_TRUE(copy.m_thread.Start()) << "a worker thread of its own already runs";
+    std::intptr_t result = -1;
+    RunDriven([&] { result = copy.DoModal(); },
+              [](unsigned ui) { EXPECT_EQ(WaitForDialog(ui, nullptr, 500), nullptr); });
+    EXPECT_EQ(result, 0);
+    copy.m_thread.Stop();
 }

@@ -94,10 +94,12 @@ TEST(DialogFramework, RunsTimersPostedMessagesAndMessageBoxesInsideTheModalLoop)
                   EXPECT_FALSE(IsEnabled(dialog)) << "a box disables its owner";
                   EXPECT_EQ(WindowText(warning), L"Error");
                   EXPECT_EQ(ControlText(warning, kMessageBoxTextId), L"Disk has become full.");
+                  EXPECT_EQ(MessageBoxIcon(warning), BoxIcon::Warning);
                   ClickButton(warning, cmd::Ok);
                   ASSERT_TRUE(WaitUntilGone(warning));
                   WindowHandle retry = ExpectDialog(ui, dialog);
                   EXPECT_EQ(ControlText(retry, kMessageBoxTextId), L"E:\\ is not accessible.");
+                  EXPECT_EQ(MessageBoxIcon(retry), BoxIcon::Error);
                   EXPECT_NE(CWnd(retry).GetDlgItem(cmd::Cancel).GetSafeHwnd(), nullptr);
                   ClickButton(retry, cmd::Retry);
               });

@@ -93,6 +93,7 @@ TEST_F(InstructionsCommandTest, WarnsInTheLanguageWhenTheDocumentCannotBeOpened)
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(WindowText(box), L"Fehler");
             EXPECT_EQ(ControlText(box, kMessageBoxTextId), LoadLangString(kGerman, kOpenFailedText));
+            EXPECT_EQ(MessageBoxIcon(box), BoxIcon::Warning);
             ClickButton(box, cmd::Ok);
             EXPECT_TRUE(WaitUntilGone(box));
         });

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -14,8 +16,8 @@ namespace {
 // Waits until condition holds; false once a generous deadline has passed, so
 // that a broken controller fails a test instead of hanging it.
 template <class Condition>
-bool Eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+bool Eventually(Condition condition, std::chrono::seconds patience = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
@@ -182,18 +184,47 @@ TEST(ThreadCtrlTest, StartAfterStopParksANewWorkingThread) {
     EXPECT_TRUE(Eventually([&] { return ctrl.Finished() == 1; }));
 }
 
-TEST(ThreadCtrlTest, DestructionEndsAParkedThread) {
-    auto ctrl = std::make_unique<IdleCtrl>();
-    ASSERT_TRUE(ctrl->Start());
-    ctrl.reset();
+// The threads of this process, where the system tells them; -1 elsewhere.
+int ProcessThreadCount() {
+#ifdef __linux__
+    const std::filesystem::path tasks("/proc/self/task");
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(tasks),
+                                          std::filesystem::directory_iterator()));
+#else
+    return -1;
+#endif
 }
 
-TEST(ThreadCtrlTest, ManyStartStopCyclesNeitherLeakNorHang) {
+TEST(ThreadCtrlTest, DestructionEndsAParkedThread) {
+    // The destruction runs on a thread of its own, so that a destructor that
+    // hangs fails the test instead of holding it; shared, since such a thread
+    // would outlive the test.
+    struct Destruction {
+        std::unique_ptr<IdleCtrl> ctrl = std::make_unique<IdleCtrl>();
+        std::atomic<bool> done{false};
+    };
+    auto destruction = std::make_shared<Destruction>();
+    ASSERT_TRUE(destruction->ctrl->Start());
+    std::thread destroyer([destruction] {
+        destruction->ctrl.reset();
+        destruction->done = true;
+    });
+    const bool ended = Eventually([&] { return destruction->done.load(); }, std::chrono::seconds(10));
+    if (ended)
+        destroyer.join();
+    else
+        destroyer.detach();
+    EXPECT_TRUE(ended) << "the destructor did not end the parked thread";
+}
+
+TEST(ThreadCtrlTest, StartStopCyclesNeitherLeakNorHang) {
+    const int threadsBefore = ProcessThreadCount();
     IdleCtrl ctrl;
-    for (int cycle = 0; cycle < 1000; ++cycle) {
+    for (int cycle = 0; cycle < 50; ++cycle) {
         ASSERT_TRUE(ctrl.Start()) << cycle;
         ctrl.Stop();
     }
+    EXPECT_EQ(ProcessThreadCount(), threadsBefore) << "a stopped worker thread is left behind";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/win32/WindowsApi.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -144,6 +145,62 @@ std::wstring WindowText(WindowHandle window) { return TextOf(Hwnd(window)); }
 
 std::wstring ControlText(WindowHandle dialog, int id) {
     return TextOf(::GetDlgItem(Hwnd(dialog), id));
+}
+
+struct ProgressPositionsSet::Impl {
+    HHOOK hook = nullptr;
+    mutable std::mutex lock;
+    std::vector<int> positions;
+};
+
+namespace {
+
+// The one recorder whose hook runs; the hook procedure has no context.
+ProgressPositionsSet::Impl* activeRecorder = nullptr;
+
+bool IsProgressBar(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return ::lstrcmpiW(name, PROGRESS_CLASSW) == 0;
+}
+
+LRESULT CALLBACK RecordProgressPosition(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == PBM_SETPOS && IsProgressBar(call->hwnd)) {
+        std::lock_guard<std::mutex> guard(activeRecorder->lock);
+        activeRecorder->positions.push_back(static_cast<int>(call->wParam));
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+ProgressPositionsSet::ProgressPositionsSet(unsigned threadId) : impl_(std::make_unique<Impl>()) {
+    activeRecorder = impl_.get();
+    impl_->hook = ::SetWindowsHookExW(WH_CALLWNDPROC, RecordProgressPosition, nullptr, threadId);
+}
+
+ProgressPositionsSet::~ProgressPositionsSet() {
+    if (impl_->hook) ::UnhookWindowsHookEx(impl_->hook);
+    activeRecorder = nullptr;
+}
+
+std::vector<int> ProgressPositionsSet::Positions() const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    return impl_->positions;
+}
+
+BoxIcon MessageBoxIcon(WindowHandle box) {
+    // The icon control's id: 0x440 under Wine, 0x14 on Windows.
+    HWND control = ::GetDlgItem(Hwnd(box), 0x440);
+    if (!control) control = ::GetDlgItem(Hwnd(box), 0x14);
+    if (!control) return BoxIcon::None;
+    const auto icon = reinterpret_cast<HICON>(::SendMessageW(control, STM_GETICON, 0, 0));
+    if (!icon) return BoxIcon::None;
+    if (icon == ::LoadIconW(nullptr, IDI_ERROR)) return BoxIcon::Error;
+    if (icon == ::LoadIconW(nullptr, IDI_WARNING)) return BoxIcon::Warning;
+    if (icon == ::LoadIconW(nullptr, IDI_INFORMATION)) return BoxIcon::Information;
+    return BoxIcon::Other;
 }
 
 std::vector<std::wstring> ControlTexts(WindowHandle dialog) {
