@@ -29,7 +29,7 @@ public:
     void SetUpdateFolder(std::wstring folder);
 
     platform::WindowHandle m_hWndTarget = nullptr;
-    std::atomic<bool> m_bBusy{false};  // set by the owner, cleared by the job last
+    std::atomic<bool> m_bBusy{false};  // set by RequestRun, cleared by the job last
     std::wstring m_strDestRoot;        // such as E:\ .
     std::wstring m_strUpdateFolder;    // ends with a backslash
     std::wstring m_strFailedFile;      // the name posted with a failed copy's WM_COPY_DONE

@@ -5,7 +5,8 @@
 
 // The text numbered base + offset, or the empty string when that number holds
 // none. An offset that is not one of the five languages counts as English.
-// Text 101, the one language-independent text, is LoadLangString(0, 101).
+// The About item's text, the one text that is the same in every language, is
+// LoadLangString(0, kAboutItemText) (i18n/TextNumbers.h).
 std::wstring LoadLangString(std::int32_t offset, unsigned base);
 
 // format with its first "%s" replaced by argument. Every other character,

@@ -1,7 +1,9 @@
 # Checks that the folders depend on each other one way only, as the program is
 # layered: app/ -> ui/ -> i18n/, copyjob/ -> worker/, update/ -> platform/.
 # Fails with every include that runs against the layering.
+cmake_minimum_required(VERSION 3.25)  # globs do not follow symbolic links
 set(problems)
+set(folders app ui i18n copyjob worker update platform tools tests bench fuzz)
 
 # (folder, include pattern it must not use, why)
 set(rules
@@ -29,8 +31,11 @@ foreach(rule IN LISTS rules)
 endforeach()
 
 # The system's Windows headers come in through one header only.
-file(GLOB_RECURSE sources ${ROOT}/*.h ${ROOT}/*.cpp ${ROOT}/*.rc)
-list(FILTER sources EXCLUDE REGEX "^${ROOT}/build/")
+set(sources)
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE found ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.rc)
+  list(APPEND sources ${found})
+endforeach()
 foreach(source IN LISTS sources)
   if(source STREQUAL "${ROOT}/platform/win32/WindowsApi.h")
     continue()
