@@ -218,8 +218,12 @@ TEST(ThreadCtrlTest, DestructionEndsAParkedThread) {
 }
 
 TEST(ThreadCtrlTest, StartStopCyclesNeitherLeakNorHang) {
-    const int threadsBefore = ProcessThreadCount();
     IdleCtrl ctrl;
+    // One cycle first, so that a thread the runtime starts along with the
+    // first thread (a sanitizer's) is counted before.
+    ASSERT_TRUE(ctrl.Start());
+    ctrl.Stop();
+    const int threadsBefore = ProcessThreadCount();
     for (int cycle = 0; cycle < 50; ++cycle) {
         ASSERT_TRUE(ctrl.Start()) << cycle;
         ctrl.Stop();
