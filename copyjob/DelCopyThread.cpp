@@ -70,6 +70,9 @@ CDelCopyThread::Outcome CDelCopyThread::CopyListedFiles(int total) {
         PostProgress(ProgressTarget(i, total), name);
         const CopyResult result = CopyUpdateFile(m_strUpdateFolder + name, m_strDestRoot + name);
         if (result != CR_OK) {
+            // Without its manifest the stick holds no update the machine
+            // would take, rather than one whose files are missing or cut.
+            platform::RemoveFile(m_strDestRoot + kManifestName);
             m_strFailedFile = name;
             return {result, m_strFailedFile.c_str()};
         }

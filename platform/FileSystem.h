@@ -8,4 +8,7 @@ namespace platform {
 // C runtime with mode 0).
 bool PathExists(const std::wstring& path);
 
+// Removes a file; false when it cannot be removed or is not there.
+bool RemoveFile(const std::wstring& path);
+
 }  // namespace platform

@@ -12,14 +12,27 @@ namespace platform::system_file {
 using Handle = std::intptr_t;
 constexpr Handle kNoHandle = -1;
 
-enum class Access { Read, Write };
+// ReadFromMedium: an existing file whose reads come from the medium, past the
+// system's cache (see ReadFromMedium below).
+enum class Access { Read, Write, ReadFromMedium };
 
 // Read: an existing file. Write: created, or the existing one emptied. Both
 // with no sharing. kNoHandle when the file cannot be opened.
 Handle Open(const std::wstring& path, Access access);
 
+// Reads of a ReadFromMedium handle go to the medium directly, which takes
+// whole sectors only: the buffer and the count must be multiples of this
+// (which every common sector size divides).
+constexpr std::size_t kMediumAlignment = 4096;
+// A buffer of that alignment (count a multiple of it), or null.
+void* AllocateMediumBuffer(std::size_t count);
+void FreeMediumBuffer(void* buffer);
+
 // The calls below raise FileError on failure.
 std::size_t Read(Handle file, void* buffer, std::size_t count);
+// Read for a ReadFromMedium handle; raises FileError (Generic) for a buffer or
+// count off the alignment, as the medium would refuse it.
+std::size_t ReadFromMedium(Handle file, void* buffer, std::size_t count);
 // Bytes the medium took; fewer than count when it had no room for more.
 std::size_t Write(Handle file, const void* data, std::size_t count);
 void Sync(Handle file);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/File.h"
+#include "platform/MediumFile.h"
 
 namespace {
 
@@ -22,6 +23,23 @@ void CopyBytes(platform::File& source, platform::File& destination, unsigned cha
     destination.Close();
 }
 
+// True when the file at destination, read from its medium, holds source's
+// bytes and no more. Both are opened again by their paths: a medium that went
+// away, or one that kept other bytes than it took, shows here.
+bool ReadsBackAs(const std::wstring& source, const std::wstring& destination) {
+    platform::MediumFile written;
+    platform::File original;
+    if (!written.Open(destination) || !original.OpenForReading(source)) return false;
+    const std::unique_ptr<unsigned char[]> expected(new (std::nothrow) unsigned char[platform::MediumFile::kBlockBytes]);
+    if (!expected) return false;
+    for (;;) {
+        const std::size_t got = written.ReadNext();
+        if (got == 0) return original.Read(expected.get(), 1) == 0;
+        if (original.Read(expected.get(), got) != got) return false;
+        if (std::memcmp(written.Data(), expected.get(), got) != 0) return false;
+    }
+}
+
 }  // namespace
 
 CopyResult CopyUpdateFile(const std::wstring& source, const std::wstring& destination) {
@@ -33,7 +51,7 @@ CopyResult CopyUpdateFile(const std::wstring& source, const std::wstring& destin
     if (!buffer) return CR_NO_BUFFER;
     try {
         CopyBytes(from, to, buffer.get());
-        return CR_OK;
+        return ReadsBackAs(source, destination) ? CR_OK : CR_IO_ERROR;
     } catch (const platform::FileError& error) {
         // Both files are closed quietly as they go out of scope; what was
         // written stays on the destination.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/posix/PosixApi.h"
 
@@ -45,17 +46,24 @@ bool IsRegularFile(int fd) {
 Handle Open(const std::wstring& path, Access access) {
     // Opened without O_TRUNC: a file is emptied only once the lock is ours.
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                      (access == Access::Read ? O_RDONLY : O_WRONLY | O_CREAT);
+                      (access == Access::Write ? O_WRONLY | O_CREAT : O_RDONLY);
     const int fd = ::open(posix::LocalPath(path).c_str(), flags, 0666);
     if (fd < 0) return kNoHandle;
     const bool usable = IsRegularFile(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                        (access == Access::Read || ::ftruncate(fd, 0) == 0);
+                        (access != Access::Write || ::ftruncate(fd, 0) == 0);
     if (!usable) {
         ::close(fd);
         return kNoHandle;
     }
+    // The file was flushed before it is read back, so its cached pages are
+    // clean and can be dropped: reads then come from the medium.
+    if (access == Access::ReadFromMedium) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     return fd;
 }
+
+void* AllocateMediumBuffer(std::size_t count) { return std::aligned_alloc(kMediumAlignment, count); }
+
+void FreeMediumBuffer(void* buffer) { std::free(buffer); }
 
 std::size_t Read(Handle file, void* buffer, std::size_t count) {
     for (;;) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Profile.h"
+#include "platform/win32/SystemPath.h"
 
 namespace platform {
 
@@ -21,7 +22,7 @@ std::optional<std::wstring> ReadProfileString(const std::wstring& path, const st
     for (;;) {
         const DWORD length =
             ::GetPrivateProfileStringW(section.c_str(), key.c_str(), kMissing, buffer.data(),
-                                       static_cast<DWORD>(buffer.size()), path.c_str());
+                                       static_cast<DWORD>(buffer.size()), SystemPath(path).c_str());
         if (length + 1 < buffer.size()) {
             std::wstring value(buffer.data(), length);
             if (value == kMissing) return std::nullopt;
@@ -34,7 +35,7 @@ std::optional<std::wstring> ReadProfileString(const std::wstring& path, const st
 bool WriteProfileString(const std::wstring& path, const std::wstring& section,
                         const std::wstring& key, const std::wstring& value) {
     return ::WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(),
-                                        path.c_str()) != FALSE;
+                                        SystemPath(path).c_str()) != FALSE;
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include "platform/win32/WindowsApi.h"
 
+#include "platform/win32/SystemPath.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -55,12 +57,23 @@ LARGE_INTEGER Large(std::int64_t value) {
 }  // namespace
 
 Handle Open(const std::wstring& path, Access access) {
-    const bool reading = access == Access::Read;
-    const HANDLE file = ::CreateFileW(path.c_str(), reading ? GENERIC_READ : GENERIC_WRITE,
-                                      0, nullptr, reading ? OPEN_EXISTING : CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool reading = access != Access::Write;
+    // Unbuffered reads go to the medium; they take sector-aligned buffers and
+    // lengths only, which ReadFromMedium asks of its callers.
+    const DWORD flags = access == Access::ReadFromMedium ? FILE_FLAG_NO_BUFFERING : FILE_ATTRIBUTE_NORMAL;
+    const HANDLE file = ::CreateFileW(SystemPath(path).c_str(), reading ? GENERIC_READ : GENERIC_WRITE,
+                                      0, nullptr, reading ? OPEN_EXISTING : CREATE_ALWAYS, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) return kNoHandle;
     return reinterpret_cast<Handle>(file);
+}
+
+void* AllocateMediumBuffer(std::size_t count) {
+    // Whole pages, so aligned to every sector size.
+    return ::VirtualAlloc(nullptr, count, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+void FreeMediumBuffer(void* buffer) {
+    if (buffer) ::VirtualFree(buffer, 0, MEM_RELEASE);
 }
 
 std::size_t Read(Handle file, void* buffer, std::size_t count) {

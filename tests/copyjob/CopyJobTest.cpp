@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -14,6 +17,10 @@
 #include "platform/Thread.h"
 #include "support/TestFiles.h"
 #include "copyjob/CopyMessages.h"
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#endif
 
 namespace {
 
@@ -50,8 +57,10 @@ struct Received {
     Clock::time_point at;
 };
 
-// Runs one job the way the progress dialog does, and returns what it posted.
-std::vector<Received> RunJob(CDelCopyThread& job, const std::wstring& root, const std::wstring& updateFolder) {
+// Runs one job the way the progress dialog does, and returns what it posted;
+// onPost sees each post as it arrives.
+std::vector<Received> RunJob(CDelCopyThread& job, const std::wstring& root, const std::wstring& updateFolder,
+                             const std::function<void(const platform::PostedMessage&)>& onPost = {}) {
     testing_support::PostTarget target;
     EXPECT_TRUE(job.Start());
     EXPECT_TRUE(job.RequestRun(target.Handle(), root, updateFolder));
@@ -60,6 +69,7 @@ std::vector<Received> RunJob(CDelCopyThread& job, const std::wstring& root, cons
     platform::PostedMessage message;
     while (target.Next(message, 10000)) {
         received.push_back({message, Clock::now()});
+        if (onPost) onPost(message);
         if (message.message == WM_COPY_DONE) break;
     }
     for (int i = 0; i < 1000 && job.m_bBusy; ++i) platform::Sleep(5);
@@ -141,18 +151,18 @@ const JobCase kJobCases[] = {
          WriteBytes(f.update / "a.bin", PatternBytes(10));
      },
      {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"b.bin"), Done(CR_SRC_OPEN, L"b.bin")},
-     {"verup.inf", "a.bin"}},
+     {"a.bin"}},
     {"folder part without the folder",
      [](const Folders& f) {
          ThreeFiles(f);
          WriteManifest(f, NameRecord("sub\\c.bin"));
      },
      {Progress(250, L"verup.inf"), Progress(500, L"sub\\c.bin"), Done(CR_DST_OPEN, L"sub\\c.bin")},
-     {"verup.inf"}},
+     {}},
     {"empty name",
      [](const Folders& f) { WriteManifest(f, NameRecord("")); },
      {Progress(250, L"verup.inf"), Progress(500, L""), Done(CR_SRC_OPEN, L"")},
-     {"verup.inf"}},
+     {}},
     {"write-protected drive",
      [](const Folders& f) {
          ThreeFiles(f);
@@ -166,7 +176,16 @@ const JobCase kJobCases[] = {
          WriteBytes(f.update / "big.bin", PatternBytes(300 * 1024));
      },
      {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"big.bin"), Done(CR_DISK_FULL, L"big.bin")},
-     {"verup.inf", "a.bin", "big.bin"}, "UT_MEDIUM_FULL"},
+     {"a.bin", "big.bin"}, "UT_MEDIUM_FULL"},
+    {"lying drive",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin") + NameRecord("big.bin") + NameRecord("c.bin"));
+         WriteBytes(f.update / "a.bin", PatternBytes(10));
+         WriteBytes(f.update / "big.bin", PatternBytes(100 * 1024));
+         WriteBytes(f.update / "c.bin", PatternBytes(10));
+     },
+     {Progress(125, L"verup.inf"), Progress(250, L"a.bin"), Progress(375, L"big.bin"), Done(CR_IO_ERROR, L"big.bin")},
+     {"a.bin", "big.bin"}, "UT_MEDIUM_LYING"},
     {"three files",
      [](const Folders& f) {
          ThreeFiles(f);
@@ -207,7 +226,7 @@ TEST_P(CopyJobTest, PostsTheRunAsASequence) {
         root = medium;
         folders.drive = fs::path(medium);
     }
-    const EmptiedAtEnd cleanup(c.medium && std::string(c.medium) == "UT_MEDIUM_FULL" ? folders.drive : fs::path());
+    const EmptiedAtEnd cleanup(c.medium ? folders.drive : fs::path());
     c.prepare(folders);
 
     CDelCopyThread job;
@@ -248,5 +267,36 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
     EXPECT_NE(job.m_hWndTarget, nullptr);
     job.m_bBusy = false;
 }
+
+#ifndef _WIN32
+// A tmpfs of the test's own, lazily unmounted while the last file is written:
+// the job's open file still takes every write, yet the file is not on the drive.
+TEST(CopyJobRunTest, DriveUnmountedDuringTheLastFileFails) {
+    testing_support::TempFolder temp;
+    const Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+    fs::create_directories(folders.update);
+    fs::create_directories(folders.drive);
+    if (::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") != 0) {
+        if (testing_support::MediaRequired()) FAIL() << "cannot mount a tmpfs: " << std::strerror(errno);
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
+    WriteManifest(folders, NameRecord("a.bin") + NameRecord("last.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(10));
+    WriteBytes(folders.update / "last.bin", PatternBytes(64 << 20));
+
+    bool unmounted = false;
+    CDelCopyThread job;
+    const auto posts = Decode(RunJob(job, testing_support::FolderText(folders.drive),
+                                     testing_support::FolderText(folders.update),
+                                     [&](const platform::PostedMessage& message) {
+                                         const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
+                                         if (message.message == WM_COPY_PROGRESS && name && name == std::wstring(L"last.bin"))
+                                             unmounted = ::umount2(folders.drive.c_str(), MNT_DETACH) == 0;
+                                     }));
+    ASSERT_TRUE(unmounted);
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"last.bin"));
+}
+#endif
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/MediumFile.h"
+#include "platform/SystemFile.h"
 #include "platform/Text.h"
 #include "support/TestFiles.h"
 
@@ -46,6 +48,37 @@ TEST(FileLayerTest, OpensWithoutSharing) {
     writer.Close();
     EXPECT_EQ(ReadBytes(folder.Path() / "held.bin"), "") << "created for writing means emptied";
     EXPECT_TRUE(second.OpenForReading(path));
+}
+
+TEST(FileLayerTest, ReadsBackFromTheMediumInAlignedWholeBlocksOnly) {
+    testing_support::TempFolder folder;
+    const std::string bytes = PatternBytes(platform::MediumFile::kBlockBytes + 5000);
+    WriteBytes(folder.Path() / "back.bin", bytes);
+    const std::wstring path = folder.Prefix() + L"back.bin";
+
+    {
+        platform::MediumFile file;
+        ASSERT_TRUE(file.Open(path));
+        File other;
+        EXPECT_FALSE(other.OpenForReading(path)) << "read back without sharing";
+        std::string back;
+        while (const std::size_t got = file.ReadNext()) back.append(reinterpret_cast<const char*>(file.Data()), got);
+        EXPECT_TRUE(back == bytes);
+    }
+    EXPECT_FALSE(platform::MediumFile().Open(folder.Prefix() + L"absent.bin"));
+
+    // The medium takes whole aligned sectors only; the file layer refuses a
+    // slip on every system, not only where the medium would.
+    namespace sf = platform::system_file;
+    const sf::Handle handle = sf::Open(path, sf::Access::ReadFromMedium);
+    ASSERT_NE(handle, sf::kNoHandle);
+    auto* buffer = static_cast<unsigned char*>(sf::AllocateMediumBuffer(2 * sf::kMediumAlignment));
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_THROW(sf::ReadFromMedium(handle, buffer + 1, sf::kMediumAlignment), FileError);
+    EXPECT_THROW(sf::ReadFromMedium(handle, buffer, 1000), FileError);
+    EXPECT_EQ(sf::ReadFromMedium(handle, buffer, sf::kMediumAlignment), sf::kMediumAlignment);
+    sf::FreeMediumBuffer(buffer);
+    sf::Close(handle);
 }
 
 TEST(FileLayerTest, ReadsWithPositionLengthAndMoves) {
