@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         "",
         verupgen::BuildManifest({"TAVRIO.BIN"}).bytes,
         verupgen::BuildManifest({"TAVRIO.BIN", "FONTS.DAT", "MENU.DAT", "VERSION.TXT"}).bytes,
-        verupgen::BuildManifest({"sub\\file.bin", "caf\xC3\xA9.dat"}).bytes,
+        verupgen::BuildManifest({"sub\\file.bin", "caf\xC3\xA9.dat"}, verupgen::NameCharacters::Windows1252).bytes,
         Record(24, 0x0010, std::string(16, '\x11')) + NameRecord(0x3720, "a.bin") + Record(8, 0x1250, "") +
             NameRecord(0x8050, "b.bin") + NameRecord(0x0FFF, "c.bin") + Record(12, 0x0070, "abcd"),
         NameRecord(0x0030, "") + NameRecord(0x0040, std::string(255, 'n')) + NameRecord(0x0060, "d.bin"),

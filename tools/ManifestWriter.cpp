@@ -41,6 +41,9 @@ std::string ProblemOf(std::string_view narrow) {
     if (fault == NameFault::ParentSegment) {
         return "the name contains a '..' segment";
     }
+    if (fault == NameFault::Device) {
+        return "the name names a Windows device (such as CON, NUL, AUX, COM1 or LPT1, with any extension)";
+    }
     if (narrow.size() > kMaxNameBytes) {
         return "the name is longer than " + std::to_string(kMaxNameBytes) + " bytes";
     }
@@ -55,12 +58,17 @@ void AppendLittleEndian32(std::string& out, std::uint32_t value) {
 
 }  // namespace
 
-ManifestName ToManifestName(std::string_view utf8Name) {
+ManifestName ToManifestName(std::string_view utf8Name, NameCharacters characters) {
     ManifestName result;
     for (std::size_t pos = 0; pos < utf8Name.size();) {
         const std::optional<char32_t> codePoint = platform::utf8::Decode(utf8Name, pos);
         if (!codePoint) {
             result.problem = "the name is not valid UTF-8";
+            return result;
+        }
+        if (characters == NameCharacters::PrintableAscii && *codePoint > 0x7E) {
+            result.problem = "the name has a character outside printable ASCII, which reads differently on PCs "
+                             "of other languages; --cp1252 writes it in Windows-1252";
             return result;
         }
         const std::optional<char> narrow = ToWindows1252(*codePoint);
@@ -86,7 +94,7 @@ std::string EncodeNameRecord(std::string_view narrowName) {
     return record;
 }
 
-Manifest BuildManifest(const std::vector<std::string>& utf8Names) {
+Manifest BuildManifest(const std::vector<std::string>& utf8Names, NameCharacters characters) {
     Manifest manifest;
     if (utf8Names.empty()) {
         manifest.error = "no names given: a manifest without names copies nothing";
@@ -98,7 +106,7 @@ Manifest BuildManifest(const std::vector<std::string>& utf8Names) {
         return manifest;
     }
     for (const std::string& utf8Name : utf8Names) {
-        const ManifestName name = ToManifestName(utf8Name);
+        const ManifestName name = ToManifestName(utf8Name, characters);
         if (!name.problem.empty()) {
             manifest.bytes.clear();
             manifest.error = "\"" + utf8Name + "\": " + name.problem;

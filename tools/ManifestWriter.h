@@ -21,8 +21,14 @@ struct ManifestName {
     std::string problem;  // empty when the name can be written
 };
 
+// The characters a name may hold. The program decodes names with the PC's
+// ANSI code page, so only printable ASCII reads the same on every PC;
+// Windows-1252 reads right only where that is the ANSI code page.
+enum class NameCharacters { PrintableAscii, Windows1252 };
+
 // Checks one UTF-8 name and converts it to Windows-1252.
-ManifestName ToManifestName(std::string_view utf8Name);
+ManifestName ToManifestName(std::string_view utf8Name,
+                            NameCharacters characters = NameCharacters::PrintableAscii);
 
 // The name record of a converted name: record size, tag (kind 0x20, model
 // 0x0542), eight zero bytes, the name and its end zero.
@@ -33,6 +39,7 @@ struct Manifest {
     std::string bytes;
     std::string error;  // empty on success
 };
-Manifest BuildManifest(const std::vector<std::string>& utf8Names);
+Manifest BuildManifest(const std::vector<std::string>& utf8Names,
+                       NameCharacters characters = NameCharacters::PrintableAscii);
 
 }  // namespace verupgen

@@ -1,10 +1,12 @@
 // verupgen: writes the update manifest verup.inf for a list of file names.
 //
-//   verupgen -o OUTPUT [-l LISTFILE]... [NAME]...
+//   verupgen [--cp1252] -o OUTPUT [-l LISTFILE]... [NAME]...
 //
 // Names come from the arguments and from list files (UTF-8, one name a line,
 // blank lines skipped), in that order. Nothing is written when a name would be
 // refused; the message names it and the exit status is 1 (2 for a usage error).
+// Names are printable ASCII unless --cp1252 lets them hold any character of
+// Windows-1252.
 #include "platform/Utf8.h"
 #include "tools/ManifestWriter.h"
 
@@ -19,7 +21,13 @@ namespace {
 constexpr int kRefused = 1;
 constexpr int kUsageError = 2;
 
-constexpr const char* kUsage = "usage: verupgen -o OUTPUT [-l LISTFILE]... [NAME]...\n";
+constexpr const char* kUsage = "usage: verupgen [--cp1252] -o OUTPUT [-l LISTFILE]... [NAME]...\n";
+
+bool HasNonAscii(const std::string& bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
 
 int Fail(const std::string& message, int status) {
     std::cerr << "verupgen: " << message << "\n";
@@ -51,9 +59,12 @@ int Run(const std::vector<std::string>& args) {
     std::string output;
     std::vector<std::string> names;
     std::vector<std::string> listFiles;
+    auto characters = verupgen::NameCharacters::PrintableAscii;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
-        if (args[i] == "-o" && hasValue) {
+        if (args[i] == "--cp1252") {
+            characters = verupgen::NameCharacters::Windows1252;
+        } else if (args[i] == "-o" && hasValue) {
             output = args[++i];
         } else if (args[i] == "-l" && hasValue) {
             listFiles.push_back(args[++i]);
@@ -72,9 +83,13 @@ int Run(const std::vector<std::string>& args) {
         }
     }
 
-    const verupgen::Manifest manifest = verupgen::BuildManifest(names);
+    const verupgen::Manifest manifest = verupgen::BuildManifest(names, characters);
     if (!manifest.error.empty()) {
         return Fail(manifest.error + "; nothing written", kRefused);
+    }
+    if (HasNonAscii(manifest.bytes)) {
+        std::cerr << "verupgen: names outside ASCII were written in Windows-1252: they read right only on PCs "
+                     "whose ANSI code page is Windows-1252\n";
     }
     std::ofstream out(std::filesystem::u8path(output), std::ios::binary | std::ios::trunc);
     out.write(manifest.bytes.data(), static_cast<std::streamsize>(manifest.bytes.size()));

@@ -23,12 +23,47 @@ constexpr std::size_t kMostNames = 49;
 
 // Names are joined to the update folder and the destination root as they
 // stand, so one that is absolute, names a drive or device, or climbs out with
-// ".." would reach files outside both. The first such fault of a name.
-enum class NameFault { None, Absolute, Colon, ParentSegment };
+// ".." would reach files outside both; one that Windows opens as a device
+// (CON, NUL, COM1.TXT ...) would make the copy open the device, and a serial
+// port blocks for ever. The first such fault of a name.
+enum class NameFault { None, Absolute, Colon, ParentSegment, Device };
 
 template <class Char>
 constexpr bool IsSeparator(Char c) {
     return c == Char('\\') || c == Char('/');
+}
+
+template <class Char>
+constexpr Char UpperAscii(Char c) {
+    return c >= Char('a') && c <= Char('z') ? Char(c - Char('a') + Char('A')) : c;
+}
+
+// True when text begins with word (upper-case ASCII), in any case.
+template <class Char>
+constexpr bool BeginsAs(std::basic_string_view<Char> text, std::string_view word) {
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (UpperAscii(text[i]) != Char(word[i])) return false;
+    return true;
+}
+
+// True when the segment names a device: its text before the first dot, with
+// trailing spaces dropped, is in any case CON, PRN, AUX, NUL, COM0-COM9,
+// LPT0-LPT9, COM or LPT with superscript 1, 2 or 3, CONIN$ or CONOUT$. The
+// superscripts have the same numbers in Windows-1252 and in UTF-16/32.
+template <class Char>
+constexpr bool NamesDevice(std::basic_string_view<Char> segment) {
+    std::size_t length = segment.find(Char('.'));
+    if (length == segment.npos) length = segment.size();
+    while (length > 0 && segment[length - 1] == Char(' ')) --length;
+    const std::basic_string_view<Char> stem = segment.substr(0, length);
+    constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const std::string_view device : kDevices)
+        if (stem.size() == device.size() && BeginsAs(stem, device)) return true;
+    if (stem.size() != 4 || !(BeginsAs(stem, "COM") || BeginsAs(stem, "LPT"))) return false;
+    const Char unit = stem[3];
+    return (unit >= Char('0') && unit <= Char('9')) || unit == static_cast<Char>(0xB9) ||
+           unit == static_cast<Char>(0xB2) || unit == static_cast<Char>(0xB3);
 }
 
 template <class Char>
@@ -41,6 +76,7 @@ constexpr NameFault FaultOf(std::basic_string_view<Char> name) {
         const std::basic_string_view<Char> segment = name.substr(segmentStart, i - segmentStart);
         if (segment.size() == 2 && segment[0] == Char('.') && segment[1] == Char('.'))
             return NameFault::ParentSegment;
+        if (NamesDevice(segment)) return NameFault::Device;
         segmentStart = i + 1;
     }
     return NameFault::None;

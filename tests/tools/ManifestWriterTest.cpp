@@ -10,6 +10,7 @@ namespace {
 using verupgen::BuildManifest;
 using verupgen::EncodeNameRecord;
 using verupgen::ToManifestName;
+constexpr auto kWindows1252 = verupgen::NameCharacters::Windows1252;
 
 TEST(ManifestWriter, NameRecordHasSizeTagZeroBytesNameAndEndZero) {
     const std::string record = EncodeNameRecord("MENU.DAT");
@@ -41,9 +42,12 @@ TEST(ManifestWriter, Utf8NamesAreWrittenInWindows1252) {
         {"\xC5\xB8\xE2\x84\xA2", "\x9F\x99"},               // Ÿ, ™
     };
     for (const Case& c : cases) {
-        const verupgen::ManifestName name = ToManifestName(c.utf8);
+        const verupgen::ManifestName name = ToManifestName(c.utf8, kWindows1252);
         EXPECT_EQ(name.problem, "") << c.utf8;
         EXPECT_EQ(name.narrow, c.narrow) << c.utf8;
+        if (c.narrow != c.utf8)
+            EXPECT_NE(ToManifestName(c.utf8).problem.find("outside printable ASCII"), std::string::npos)
+                << c.utf8 << ": only asked for, since it reads differently on other PCs";
     }
 }
 
@@ -74,9 +78,11 @@ TEST(ManifestWriter, RefusesNamesTheProgramCannotTake) {
         {"\xC3", "UTF-8"},                      // cut short
         {"\xC0\xAE", "UTF-8"},                  // overlong '.'
         {"\xED\xA0\x80", "UTF-8"},              // a surrogate
+        {"COM1.TXT", "Windows device"},
+        {"sub\\nul", "Windows device"},
     };
     for (const Case& c : cases) {
-        const verupgen::ManifestName name = ToManifestName(c.utf8);
+        const verupgen::ManifestName name = ToManifestName(c.utf8, kWindows1252);
         EXPECT_NE(name.problem.find(c.problem), std::string::npos) << c.utf8 << ": " << name.problem;
     }
 }
@@ -91,7 +97,8 @@ TEST(ManifestWriter, AcceptsTheLongestNameAndNamesThatOnlyLookOdd) {
         for (int i = 0; i < 255; ++i) text += "\xC3\xA9";
         return text;
     }();
-    EXPECT_EQ(ToManifestName(accented).narrow, std::string(255, '\xE9'));
+    EXPECT_EQ(ToManifestName(accented, kWindows1252).narrow, std::string(255, '\xE9'));
+    EXPECT_NE(ToManifestName("DEL\x7F").problem, "") << "DEL is not printable";
 }
 
 TEST(ManifestWriter, HoldsFortyNineNamesAtMostAndAtLeastOne) {

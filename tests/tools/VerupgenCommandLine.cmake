@@ -25,15 +25,29 @@ endfunction()
 # line, and a name in UTF-8 that goes into the manifest as Windows-1252.
 string(ASCII 239 187 191 byte_order_mark)
 file(WRITE ${WORK_DIR}/names.txt "${byte_order_mark}Menü.dat\r\n\r\nB\r\n")
-run_verupgen(0 -o ${WORK_DIR}/verup.inf A.BIN -l ${WORK_DIR}/names.txt)
+run_verupgen(0 --cp1252 -o ${WORK_DIR}/verup.inf A.BIN -l ${WORK_DIR}/names.txt)
+if(NOT errors MATCHES "read right only on PCs whose ANSI code page is Windows-1252")
+  message(FATAL_ERROR "no word on the code page: ${errors}")
+endif()
 expect_manifest(${WORK_DIR}/verup.inf "
   16000000 20004205 0000000000000000 412e42494e 00
   19000000 20004205 0000000000000000 4d656efc2e646174 00
   12000000 20004205 0000000000000000 42 00")
 
-# A non-ASCII name given on the command line arrives intact.
-run_verupgen(0 -o ${WORK_DIR}/accented.inf "Été.txt")
+# A non-ASCII name given on the command line arrives intact; without
+# --cp1252 it is refused, since it would read differently on other PCs.
+run_verupgen(0 -o ${WORK_DIR}/accented.inf --cp1252 "Été.txt")
 expect_manifest(${WORK_DIR}/accented.inf "18000000 20004205 0000000000000000 c974e92e747874 00")
+run_verupgen(1 -o ${WORK_DIR}/ascii.inf "Été.txt")
+if(NOT errors MATCHES "outside printable ASCII" OR EXISTS ${WORK_DIR}/ascii.inf)
+  message(FATAL_ERROR "a non-ASCII name without --cp1252: ${errors}")
+endif()
+
+# A device name, with or without an extension, is refused.
+run_verupgen(1 -o ${WORK_DIR}/device.inf A.BIN com1.txt)
+if(NOT errors MATCHES "\"com1\\.txt\": the name names a Windows device")
+  message(FATAL_ERROR "unexpected message: ${errors}")
+endif()
 
 # A refused name: the message quotes it, says why, and nothing is written.
 run_verupgen(1 -o ${WORK_DIR}/refused.inf A.BIN ..\\B.BIN)

@@ -42,9 +42,12 @@ TEST(WriterAndReader, ReaderGetsBackEveryNameTheWriterTakes) {
         {"Men\xC3\xBC.dat", "\xC3\x89t\xC3\xA9 \xC3\xB1.txt", "sub\\file.bin", "a..b"},
         {std::string(255, 'x')},
         std::vector<std::string>(verupgen::kMaxNames, "SAME.BIN"),
+        // Near-misses of device names are plain files.
+        {"COM10", "CONSOLE.DAT", "NULL", "AUXILIARY", "LPT", "COMA.BIN", "sub\PRNX.TXT", "X.CON", "CON_1",
+         "\xC3\xA0" "CON", "COM\xC2\xB4"},
     };
     for (const std::vector<std::string>& names : manifests) {
-        const verupgen::Manifest manifest = verupgen::BuildManifest(names);
+        const verupgen::Manifest manifest = verupgen::BuildManifest(names, verupgen::NameCharacters::Windows1252);
         ASSERT_EQ(manifest.error, "");
         TempFolder folder;
         FileList list;
@@ -60,17 +63,23 @@ TEST(WriterAndReader, ReaderRefusesWhatTheWriterRefuses) {
         {"\\TAVRIO.BIN"}, {"/TAVRIO.BIN"},  {"E:TAVRIO.BIN"},   {".."},
         {"..\\up.bin"},   {"sub/../x.bin"}, {std::string(256, 'x')},
         std::vector<std::string>(verupgen::kMaxNames + 1, "SAME.BIN"),
+        // Names Windows opens as devices, in any case, with any extension,
+        // with trailing spaces or dots, in any segment.
+        {"CON"}, {"prn"}, {"Aux.dat"}, {"NUL.tar.gz"}, {"COM1"}, {"com9.txt"}, {"LPT0"}, {"lpt5.bin"},
+        {"COM0"}, {"COM\xC2\xB9"}, {"LPT\xC2\xB2.txt"}, {"com\xC2\xB3"}, {"CONIN$"}, {"conout$.log"},
+        {"CON .txt"}, {"NUL..."}, {"COM1 "}, {"sub\\COM1.TXT"}, {"NUL\\file.bin"}, {"a/aux/b.bin"},
+        {"OK.BIN", "AUX"},
     };
     for (const std::vector<std::string>& names : manifests) {
-        EXPECT_NE(verupgen::BuildManifest(names).error, "") << names.front();
+        EXPECT_NE(verupgen::BuildManifest(names, verupgen::NameCharacters::Windows1252).error, "") << names.back();
         // The same records, written without the writer's checks.
         std::string records;
         for (const std::string& name : names) {
-            records += verupgen::EncodeNameRecord(name);
+            records += verupgen::EncodeNameRecord(verupgen::ToManifestName(name, verupgen::NameCharacters::Windows1252).narrow);
         }
         TempFolder folder;
         FileList list;
-        EXPECT_EQ(ReadBack(folder, records, list), CR_BAD_RECORD) << names.front();
+        EXPECT_EQ(ReadBack(folder, records, list), CR_BAD_RECORD) << names.back();
     }
 }
 
