@@ -21,7 +21,9 @@ std::optional<std::int32_t> ParseDecimal(const std::wstring& text) {
 }  // namespace
 
 std::wstring SettingsPath(const std::wstring& folder, const std::wstring& exePath) {
-    return folder + BaseNameOfPath(exePath) + L".ini";
+    const std::wstring baseName = BaseNameOfPath(exePath);
+    if (baseName.empty()) return kSettingsFileName;
+    return folder + baseName + L".ini";
 }
 
 std::int32_t StoredLangOffset(const std::optional<std::wstring>& value) {

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Runs a Windows program of the build under Wine (the cross builds' emulator).
 # The real test media that scripts/test.sh mounts are seen by Windows programs
-# as the Wine drives it maps onto them, T: (full-able) and R: (read-only).
+# as the Wine drives it maps onto them, T: (full-able), R: (read-only) and L:
+# (lying).
 [ -n "${UT_MEDIUM_FULL:-}" ] && UT_MEDIUM_FULL='T:\' && export UT_MEDIUM_FULL
 [ -n "${UT_MEDIUM_READONLY:-}" ] && UT_MEDIUM_READONLY='R:\' && export UT_MEDIUM_READONLY
+[ -n "${UT_MEDIUM_LYING:-}" ] && UT_MEDIUM_LYING='L:\' && export UT_MEDIUM_LYING
 
 # Now and then (seen once in several hundred starts) Wine fails to load a program
 # at all and falls back to its shell start, which prints the line below. That

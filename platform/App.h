@@ -55,4 +55,9 @@ bool RegisterCommonControls();
 // recovery callback.
 bool RegisterForRestart();
 
+// Libraries loaded by name from here on come from the system folder only,
+// never from the program's folder (often a download folder that holds
+// anything) or the current folder. The program's entry calls it first.
+void LimitDllSearchToSystemFolder();
+
 }  // namespace platform

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxFolderPart = 255;
-
 std::size_t DriveLength(const std::wstring& path) {
     return path.size() >= 2 && path[1] == L':' ? 2 : 0;
 }
@@ -18,12 +16,7 @@ std::size_t NameStart(const std::wstring& path) {
 
 }  // namespace
 
-std::wstring FolderOfPath(const std::wstring& path) {
-    const std::size_t drive = DriveLength(path);
-    const std::size_t name = NameStart(path);
-    if (name - drive > kMaxFolderPart) return {};
-    return path.substr(0, name);
-}
+std::wstring FolderOfPath(const std::wstring& path) { return path.substr(0, NameStart(path)); }
 
 std::wstring BaseNameOfPath(const std::wstring& path) {
     const std::wstring name = path.substr(NameStart(path));

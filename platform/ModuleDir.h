@@ -8,7 +8,7 @@
 bool GetModuleDir(std::wstring& folder);
 
 // The drive and folder parts of a Windows path, joined: "C:\a\b.exe" gives
-// "C:\a\". Empty when the folder part is longer than 255 characters.
+// "C:\a\", at any length.
 std::wstring FolderOfPath(const std::wstring& path);
 
 // The file name of a Windows path without its last extension: "C:\my.tool.exe"

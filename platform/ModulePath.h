@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// The full path of the program's own executable, at most 259 characters, or
-// the empty string when the system gives none.
+// The full path of the program's own executable, of any length, or the
+// empty string when the system gives none.
 std::wstring ModuleFileName();
 
 }  // namespace platform

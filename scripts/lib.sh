@@ -80,17 +80,23 @@ ut_wait_for_main_window() {
   return 1
 }
 
-# Real media for the tests: a full-able 64 KiB tmpfs and a read-only one.
+# Real media for the tests: a full-able 64 KiB tmpfs, a read-only one, and a
+# lying one (the tests' FUSE file system of the linux build, which takes
+# every write but keeps only its first 64 KiB as written).
+UT_LYING_MEDIUM_PROGRAM=$UT_ROOT/build/linux/tests/support/ut_lying_medium
 ut_mount_media() {
-  local dir=$1
+  local dir=$1 _
   ut_unmount_media "$dir"
-  mkdir -p "$dir/full" "$dir/readonly"
+  mkdir -p "$dir/full" "$dir/readonly" "$dir/lying"
   mount -t tmpfs -o size=64k,mode=0777 ut-full "$dir/full"
   mount -t tmpfs -o ro,size=64k ut-readonly "$dir/readonly"
+  "$UT_LYING_MEDIUM_PROGRAM" 65536 "$dir/lying" >/dev/null 2>&1 &
+  for _ in $(seq 50); do mountpoint -q "$dir/lying" && return 0; sleep 0.1; done
+  ut_say "the lying medium did not mount"; return 1
 }
 ut_unmount_media() {
   local dir=$1 m
-  for m in full readonly; do
+  for m in full readonly lying; do
     mountpoint -q "$dir/$m" 2>/dev/null && umount "$dir/$m"
   done
   true

@@ -1,17 +1,21 @@
 // The path of the running executable on Linux, from /proc/self/exe.
 #include <unistd.h>
 
-#include <climits>
+#include <string>
 
 #include "platform/ModulePath.h"
 
 namespace platform {
 
 std::wstring ModuleFileName() {
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
-    if (length <= 0 || length >= 260) return {};
-    return std::wstring(path, path + length);
+    // The buffer grows until the link fits: a path cut short names no file.
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (length <= 0) return {};
+        if (static_cast<std::size_t>(length) < path.size()) return std::wstring(path.begin(), path.begin() + length);
+        path.resize(path.size() * 2);
+    }
 }
 
 }  // namespace platform

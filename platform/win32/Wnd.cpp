@@ -1,6 +1,8 @@
 // Windows known by their handle, and posted messages, on Win32.
 #include "platform/win32/WindowsApi.h"
 
+#include <algorithm>
+
 #include "platform/Wnd.h"
 
 void CWnd::SetWindowText(const std::wstring& text) { ::SetWindowTextW(Hwnd(m_hWnd), text.c_str()); }
@@ -26,24 +28,38 @@ platform::Rect CWnd::GetClientRect() const {
     return {client.left, client.top, client.right, client.bottom};
 }
 
+namespace {
+
+// The work area of the monitor that shows the window (the owner, for a dialog).
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+// The start of a span of length size centred on [from, to), moved as little as
+// needed to lie inside [low, high) (at low when it is longer).
+int CentredInside(LONG from, LONG to, int size, LONG low, LONG high) {
+    const int centred = from + (to - from - size) / 2;
+    return std::max<int>(low, std::min<int>(centred, high - size));
+}
+
+}  // namespace
+
 void CWnd::CenterWindow() {
     const HWND window = Hwnd(m_hWnd);
     const HWND owner = ::GetWindow(window, GW_OWNER);
-    RECT area{};
-    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
-        ::GetWindowRect(owner, &area);
-    } else {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-        area = monitor.rcWork;
-    }
+    const bool overOwner = owner && ::IsWindowVisible(owner) && !::IsIconic(owner);
+    const RECT work = WorkAreaOf(overOwner ? owner : window);
+    RECT area = work;
+    if (overOwner) ::GetWindowRect(owner, &area);
     RECT own{};
     ::GetWindowRect(window, &own);
     const int width = own.right - own.left;
     const int height = own.bottom - own.top;
-    const int x = area.left + (area.right - area.left - width) / 2;
-    const int y = area.top + (area.bottom - area.top - height) / 2;
+    const int x = CentredInside(area.left, area.right, width, work.left, work.right);
+    const int y = CentredInside(area.top, area.bottom, height, work.top, work.bottom);
     ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

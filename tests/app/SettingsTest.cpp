@@ -19,17 +19,17 @@ TEST(FolderOfPath, KeepsDriveAndFolderWithTheFinalBackslash) {
     for (const auto& c : cases) EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
 }
 
-TEST(FolderOfPath, AFolderPartBeyond255CharactersGivesNothing) {
-    const std::wstring longest = L"\\" + std::wstring(253, L'a') + L"\\";
-    EXPECT_EQ(FolderOfPath(L"C:" + longest + L"x.exe"), L"C:" + longest);
-    EXPECT_EQ(FolderOfPath(L"C:\\b" + longest.substr(1) + L"x.exe"), L"");
+TEST(FolderOfPath, KeepsAFolderOfAnyLength) {
+    const std::wstring folder = L"C:\\" + std::wstring(300, L'a') + L"\\" + std::wstring(300, L'b') + L"\\";
+    EXPECT_EQ(FolderOfPath(folder + L"542UpdateTool.exe"), folder);
+    EXPECT_EQ(SettingsPath(folder, folder + L"542UpdateTool.exe"), folder + L"542UpdateTool.ini");
 }
 
 TEST(SettingsPath, IsTheExecutablesBaseNameWithIni) {
     EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\542UpdateTool.exe"), L"C:\\T\\542UpdateTool.ini");
     EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\Other.exe"), L"C:\\T\\Other.ini");
     EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\my.tool.exe"), L"C:\\T\\my.tool.ini");
-    EXPECT_EQ(SettingsPath(L"", L""), L".ini");
+    EXPECT_EQ(SettingsPath(L"", L""), L"542UpdateTool.ini") << "no executable path: the bare name, never .ini";
 }
 
 TEST(StoredLangOffset, ReadsTheFiveOffsetsAndNothingElse) {

@@ -45,9 +45,10 @@ TEST(ManifestWriter, Utf8NamesAreWrittenInWindows1252) {
         const verupgen::ManifestName name = ToManifestName(c.utf8, kWindows1252);
         EXPECT_EQ(name.problem, "") << c.utf8;
         EXPECT_EQ(name.narrow, c.narrow) << c.utf8;
-        if (c.narrow != c.utf8)
+        if (c.narrow != c.utf8) {
             EXPECT_NE(ToManifestName(c.utf8).problem.find("outside printable ASCII"), std::string::npos)
                 << c.utf8 << ": only asked for, since it reads differently on other PCs";
+        }
     }
 }
 

@@ -43,7 +43,7 @@ TEST(WriterAndReader, ReaderGetsBackEveryNameTheWriterTakes) {
         {std::string(255, 'x')},
         std::vector<std::string>(verupgen::kMaxNames, "SAME.BIN"),
         // Near-misses of device names are plain files.
-        {"COM10", "CONSOLE.DAT", "NULL", "AUXILIARY", "LPT", "COMA.BIN", "sub\PRNX.TXT", "X.CON", "CON_1",
+        {"COM10", "CONSOLE.DAT", "NULL", "AUXILIARY", "LPT", "COMA.BIN", "sub\\PRNX.TXT", "X.CON", "CON_1",
          "\xC3\xA0" "CON", "COM\xC2\xB4"},
     };
     for (const std::vector<std::string>& names : manifests) {
