@@ -4,7 +4,8 @@
 // Implements, on the C++ standard library and POSIX calls:
 // - Thread.h (threads, events, the wait on two events, the time-critical
 //   priority as a real-time policy where the user may set one);
-// - SystemFile.h (no sharing as an exclusive flock), FileSystem.h, Text.h
+// - SystemFile.h (no sharing as an exclusive flock; reads from the medium
+//   after dropping the file's cached pages), FileSystem.h, Text.h
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
 // - Window.h's PostMessage onto message queues kept here, one per window
 //   handle, for a window backend to read.

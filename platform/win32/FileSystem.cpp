@@ -1,6 +1,6 @@
 #include "platform/FileSystem.h"
 
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <io.h>
 

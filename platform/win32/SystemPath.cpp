@@ -1,6 +1,6 @@
 #include "platform/win32/SystemPath.h"
 
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 namespace platform {
 

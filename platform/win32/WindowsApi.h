@@ -8,12 +8,14 @@
 //   template resources, DefaultDialogProc), PaintDC.h, SystemMenu.h,
 //   Controls.h, App.h, Icon.h; and Window.h (PostMessage);
 // - Thread.h (threads from the C runtime, events, the wait on two events),
-//   SystemFile.h, FileSystem.h, Text.h (the thread's ANSI code page),
-//   Drives.h, Profile.h, ModulePath.h, Shell.h;
-// - the program's entry (WinMain.cpp, linked into the program only).
+//   SystemFile.h (reads from the medium unbuffered, with VirtualAlloc'd
+//   buffers; \\?\ for long paths), FileSystem.h, Text.h (the thread's ANSI
+//   code page), Drives.h, Profile.h, ModulePath.h, Shell.h;
+// - the program's entry (WinMain.cpp, linked into the program only), which
+//   first limits the DLL search to the system folder.
 // Does not implement: the portable halves written once above it (File.cpp,
-// MessageMap.cpp, Dialog.cpp), nor anything the tests alone use (that is in
-// tests/support/win32/).
+// MediumFile.cpp, MessageMap.cpp, Dialog.cpp), nor anything the tests alone
+// use (that is in tests/support/win32/).
 //
 // The Windows macros whose names the framework's own members use
 // (MessageBox, SendMessage, ...) are undefined here.

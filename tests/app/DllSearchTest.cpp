@@ -4,7 +4,7 @@
 // runs this with WINEDLLOVERRIDES asking Wine to prefer a native DLL of that
 // name, as Windows does for a DLL that is not a known system DLL. One load
 // per process: the first load of a name decides.
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A DLL the tests plant beside a program under a system DLL's name: loaded,
 // it leaves a marker file beside itself (its own path and ".loaded").
-#include <windows.h>
+#include "platform/win32/WindowsApi.h"
 
 #include <string>
 
