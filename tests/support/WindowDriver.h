@@ -52,6 +52,9 @@ IconHandle QueryDragIcon(WindowHandle window);
 // The window's rectangle on the screen, and the screen's work area.
 Rect WindowRect(WindowHandle window);
 Rect WorkArea();
+// Moves a window's top-left corner to x, y (screen pixels), as a person
+// dragging it by its caption would.
+void MoveWindowTo(WindowHandle window, int x, int y);
 bool IsControlEnabled(WindowHandle dialog, int id);
 void SetControlEnabled(WindowHandle dialog, int id, bool enabled);
 

@@ -96,15 +96,23 @@ private:
     fs::path path_;
 };
 
-// Every name of the files copied onto a drive, in manifest order.
-std::vector<std::wstring> AllCopiedNames() {
-    std::vector<std::wstring> names{L"verup.inf"};
+// The update files' names, in manifest order.
+std::vector<std::wstring> UpdateFileNames() {
+    std::vector<std::wstring> names;
     for (const UpdateFile& file : kUpdateFiles) names.push_back(file.name);
     return names;
 }
 
+// Every name of the files copied onto a drive, in manifest order.
+std::vector<std::wstring> AllCopiedNames() {
+    std::vector<std::wstring> names{L"verup.inf"};
+    for (const std::wstring& name : UpdateFileNames()) names.push_back(name);
+    return names;
+}
+
 // The drive holds exactly the files whole, each as it is in the update
-// folder, and the file partial (when named) as a shortened copy.
+// folder, and the file partial (when named) not as it is there: cut short,
+// or garbled by a medium that lied about it.
 void ExpectDriveHolds(const fs::path& drive, const UpdateFolder& update,
                       const std::vector<std::wstring>& whole, const std::wstring& partial = {}) {
     std::vector<std::wstring> expected = whole;
@@ -115,10 +123,12 @@ void ExpectDriveHolds(const fs::path& drive, const UpdateFolder& update,
         EXPECT_TRUE(testing_support::ReadBytes(drive / name) == testing_support::ReadBytes(update.Path() / name))
             << Utf8(name) << " differs from the update folder's";
     if (partial.empty()) return;
-    const std::string cut = testing_support::ReadBytes(drive / partial);
+    const std::string onDrive = testing_support::ReadBytes(drive / partial);
     const std::string source = testing_support::ReadBytes(update.Path() / partial);
-    EXPECT_LT(cut.size(), source.size()) << Utf8(partial);
-    EXPECT_TRUE(source.compare(0, cut.size(), cut) == 0) << Utf8(partial) << " is not its start";
+    EXPECT_FALSE(onDrive == source) << Utf8(partial) << " is whole on the drive";
+    if (onDrive.size() < source.size()) {
+        EXPECT_TRUE(source.compare(0, onDrive.size(), onDrive) == 0) << Utf8(partial) << " is not its start";
+    }
 }
 
 // A message box as a person reads it.
@@ -175,9 +185,11 @@ struct CopySeen {
 
 // Presses Copy and watches the progress dialog until it has gone, answering
 // its box; whenFull runs once when the bar is full (the copy is done and the
-// program waits a second before it says so). Then answers the final box.
+// program waits a second before it says so), whenNameShown each time the
+// dialog shows another file's name. Then answers the final box.
 CopySeen PressCopy(unsigned ui, WindowHandle main,
-                   const std::function<void(WindowHandle)>& whenFull = {}) {
+                   const std::function<void(WindowHandle)>& whenFull = {},
+                   const std::function<void(WindowHandle, const std::wstring&)>& whenNameShown = {}) {
     CopySeen seen;
     const ProgressPositionsSet bar(ui);
     ClickButton(main, IDC_BUTTON_COPY);
@@ -191,8 +203,10 @@ CopySeen PressCopy(unsigned ui, WindowHandle main,
             continue;
         }
         const std::wstring name = ControlText(progress, IDC_STATIC_FILENAME);
-        if (!name.empty() && (seen.names.empty() || seen.names.back() != name))
+        if (!name.empty() && (seen.names.empty() || seen.names.back() != name)) {
             seen.names.push_back(name);
+            if (whenNameShown) whenNameShown(progress, name);
+        }
         if (!full && ProgressPosition(progress, IDC_PROGRESS_COPY) == kFullBar) {
             full = true;
             if (whenFull) whenFull(progress);
@@ -281,8 +295,12 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
         std::vector<std::wstring> whole;
         std::wstring partial;
     } cases[] = {
+        // A failed run takes its manifest off the drive again.
         {"disk full", 0, "UT_FULL_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
-         kDiskFullText, L"TAVRIO.BIN", {inf, L"VERSION.TXT", L"MENU.DAT"}, L"TAVRIO.BIN"},
+         kDiskFullText, L"TAVRIO.BIN", {L"VERSION.TXT", L"MENU.DAT"}, L"TAVRIO.BIN"},
+        // The medium takes every byte but keeps only its first 64 KiB.
+        {"lying medium", 3000, "UT_LYING_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
+         kCopyFailedText, L"TAVRIO.BIN", {L"VERSION.TXT", L"MENU.DAT"}, L"TAVRIO.BIN"},
         {"write-protected", 2000, "UT_READONLY_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
          kCopyFailedText, inf, {}, {}},
         {"no manifest", 4000, nullptr,
@@ -297,9 +315,16 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
              u.WriteManifest(u.Manifest() + badRecord);
          },
          kCommandCodeErrorText, inf, {}, {}},
+        // Opened as a file, the serial port would block the copy for ever.
+        {"device name", 1000, nullptr,
+         [](UpdateFolder& u) {
+             u.Fill();
+             u.WriteManifest(u.Manifest() + verupgen::EncodeNameRecord("COM1"));
+         },
+         kCommandCodeErrorText, inf, {}, {}},
         {"listed file missing", 2000, nullptr,
          [](UpdateFolder& u) { u.Fill({L"MISSING.BIN"}); }, kCopyFailedText, L"MISSING.BIN",
-         AllCopiedNames(), {}},
+         UpdateFileNames(), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -450,4 +475,38 @@ TEST(CopyDialogTest, EndsWithZeroUnshownWhenItsWorkerCannotStart) {
               [](unsigned ui) { EXPECT_EQ(WaitForDialog(ui, nullptr, 500), nullptr); });
     EXPECT_EQ(result, 0);
     copy.m_thread.Stop();
+}
+
+TEST_F(CopyCommandTest, ADriveTakenOutWhileTheLastFileIsWrittenIsNoCompletedCopy) {
+    UpdateFolder update;
+    // The last file is large, so that it is still being written when the
+    // medium is taken out; the program's open file still takes every write.
+    std::ofstream(update.Path() / L"LAST.BIN", std::ios::binary) << Pattern(64 << 20, 9);
+    update.Fill({L"LAST.BIN"});
+    CopySeen seen;
+    bool takenOut = false;
+    RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+        seen = PressCopy(ui, main, {}, [&](WindowHandle, const std::wstring& name) {
+            if (name != L"LAST.BIN") return;
+            mediumE.TakeOut();
+            takenOut = true;
+        });
+    });
+    mediumE.PutBack();
+    ASSERT_TRUE(takenOut);
+    EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(0, kErrorCaption, kCopyFailedText, L"LAST.BIN")});
+    EXPECT_EQ(seen.result, BoxOf(0, kErrorCaption, kNotCompletedText));
+}
+
+TEST_F(CopyCommandTest, TheProgressDialogOpensInsideTheWorkAreaWithTheMainWindowAtAnEdge) {
+    UpdateFolder update;
+    update.Fill();
+    RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+        for (const EdgePlace& place : EdgePlaces(main)) {
+            SCOPED_TRACE(place.what);
+            MoveWindowTo(main, place.x, place.y);
+            const CopySeen seen = PressCopy(ui, main, [](WindowHandle progress) { ExpectInsideWorkArea(progress); });
+            EXPECT_EQ(seen.result, BoxOf(0, kConfirmCaption, kCompletedText));
+        }
+    });
 }

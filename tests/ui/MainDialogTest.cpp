@@ -136,6 +136,22 @@ TEST_F(MainDialogTest, SystemMenuOpensTheEnglishAboutBoxOverADisabledMainWindow)
     });
 }
 
+TEST_F(MainDialogTest, AboutBoxOpensInsideTheWorkAreaWithTheMainWindowAtAnEdge) {
+    Run(0, [](unsigned ui, WindowHandle main) {
+        for (const EdgePlace& place : EdgePlaces(main)) {
+            SCOPED_TRACE(place.what);
+            MoveWindowTo(main, place.x, place.y);
+            PostSysCommand(main, IDM_ABOUTBOX);
+            WindowHandle about = ExpectDialog(ui, main);
+            ASSERT_NE(about, nullptr);
+            ExpectInsideWorkArea(about);
+            ClickButton(about, cmd::Ok);
+            EXPECT_TRUE(WaitUntilGone(about));
+        }
+        ClickButton(main, cmd::Cancel);
+    });
+}
+
 TEST_F(MainDialogTest, EnterEndsWithOkAndTakesTheStepTextsTheOtherWaysCancel) {
     for (const CloseWay way :
          {CloseWay::ExitButton, CloseWay::EscapeKey, CloseWay::CloseBox, CloseWay::EnterKey}) {

@@ -47,6 +47,25 @@ platform::WindowHandle ExpectDialog(unsigned uiThread, platform::WindowHandle ow
     return dialog;
 }
 
+void ExpectInsideWorkArea(platform::WindowHandle window) {
+    const platform::Rect inner = ui_driver::WindowRect(window);
+    const platform::Rect work = ui_driver::WorkArea();
+    EXPECT_GE(inner.left, work.left);
+    EXPECT_GE(inner.top, work.top);
+    EXPECT_LE(inner.right, work.right);
+    EXPECT_LE(inner.bottom, work.bottom);
+}
+
+std::vector<EdgePlace> EdgePlaces(platform::WindowHandle main) {
+    const platform::Rect work = ui_driver::WorkArea();
+    const platform::Rect own = ui_driver::WindowRect(main);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    return {{"past the bottom right corner", work.right - width / 4, work.bottom - height / 4},
+            {"past the top left corner", work.left - width * 3 / 4, work.top - height / 2},
+            {"past the right edge", work.right - width / 5, work.top + 10}};
+}
+
 bool WaitFor(const std::function<bool()>& condition, unsigned timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {

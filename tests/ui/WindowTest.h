@@ -4,6 +4,7 @@
 // failing driver cannot leave the test hanging.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "support/WindowDriver.h"
 #include "ui/542UpdateToolDlg.h"
@@ -26,6 +27,18 @@ void RunMainWindow(std::int32_t offset, const MainWindowDriver& drive);
 
 // Waits for the dialog the window opens and checks that it appeared.
 platform::WindowHandle ExpectDialog(unsigned uiThread, platform::WindowHandle owner);
+
+// Checks that the window lies wholly inside the work area of the screen.
+void ExpectInsideWorkArea(platform::WindowHandle window);
+
+// Places for the main window at the screen's edges, mostly outside the work
+// area, as a person may drag it there.
+struct EdgePlace {
+    const char* what;
+    int x;
+    int y;
+};
+std::vector<EdgePlace> EdgePlaces(platform::WindowHandle main);
 
 // Polls condition until it holds; false when it did not in time.
 bool WaitFor(const std::function<bool()>& condition, unsigned timeoutMs = 5000);

@@ -232,6 +232,10 @@ Rect WorkArea() {
     return {area.left, area.top, area.right, area.bottom};
 }
 
+void MoveWindowTo(WindowHandle window, int x, int y) {
+    ::SetWindowPos(Hwnd(window), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool IsControlEnabled(WindowHandle dialog, int id) {
     return ::IsWindowEnabled(::GetDlgItem(Hwnd(dialog), id)) != FALSE;
 }
