@@ -14,6 +14,22 @@ namespace {
 // No value in a file can hold this, so it tells a missing key from an empty one.
 constexpr wchar_t kMissing[] = L"\x01";
 
+// The profile functions take paths shorter than MAX_PATH only: a longer one
+// goes in with its folder's short (8.3) form, which names the same folder.
+// Should even that be too long, the call fails and writes nothing elsewhere.
+std::wstring ProfilePath(const std::wstring& path) {
+    const std::size_t nameStart = path.find_last_of(L"\\/") + 1;
+    if (path.size() < MAX_PATH || nameStart == 0) return path;
+    const std::wstring folder = SystemPath(path.substr(0, nameStart));
+    std::wstring shortFolder(folder.size() + 1, L'\0');
+    const DWORD length =
+        ::GetShortPathNameW(folder.c_str(), shortFolder.data(), static_cast<DWORD>(shortFolder.size()));
+    if (length == 0 || length >= shortFolder.size()) return path;
+    shortFolder.resize(length);
+    if (shortFolder.compare(0, 4, L"\\\\?\\") == 0) shortFolder.erase(0, 4);
+    return shortFolder + path.substr(nameStart);
+}
+
 }  // namespace
 
 std::optional<std::wstring> ReadProfileString(const std::wstring& path, const std::wstring& section,
@@ -22,7 +38,7 @@ std::optional<std::wstring> ReadProfileString(const std::wstring& path, const st
     for (;;) {
         const DWORD length =
             ::GetPrivateProfileStringW(section.c_str(), key.c_str(), kMissing, buffer.data(),
-                                       static_cast<DWORD>(buffer.size()), SystemPath(path).c_str());
+                                       static_cast<DWORD>(buffer.size()), ProfilePath(path).c_str());
         if (length + 1 < buffer.size()) {
             std::wstring value(buffer.data(), length);
             if (value == kMissing) return std::nullopt;
@@ -35,7 +51,7 @@ std::optional<std::wstring> ReadProfileString(const std::wstring& path, const st
 bool WriteProfileString(const std::wstring& path, const std::wstring& section,
                         const std::wstring& key, const std::wstring& value) {
     return ::WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(),
-                                        SystemPath(path).c_str()) != FALSE;
+                                        ProfilePath(path).c_str()) != FALSE;
 }
 
 }  // namespace platform
