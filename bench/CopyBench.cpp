@@ -1,6 +1,8 @@
 // Copy benchmark: about 100 MB in 20 files through the copy job (a real
-// worker thread, real posts to a receiver) against cp of the same files
-// followed by a sync of the destination's file system, in the same run.
+// worker thread, real posts to a receiver; every file read back after it is
+// written) against cp of the same files followed by a sync of the
+// destination's file system and cmp of each copy, and against cp and sync
+// alone, in the same run.
 // Usage: copy_bench FOLDER   (FOLDER on the medium to measure, e.g. a tmpfs)
 #include <algorithm>
 #include <chrono>
@@ -72,9 +74,13 @@ double TimeCopyJob(const fs::path& update, const fs::path& destination) {
     return std::chrono::duration<double>(copied - start).count();
 }
 
-double TimeCp(const fs::path& update, const fs::path& destination) {
-    const std::string command = "cp '" + update.string() + "'/* '" + destination.string() + "'/ && sync -f '" +
-                                destination.string() + "'";
+// cp of the same files and a sync of the destination's file system; with
+// compare, then cmp of every copy against its source, as the job reads back.
+double TimeCp(const fs::path& update, const fs::path& destination, bool compare) {
+    const std::string from = "'" + update.string() + "'";
+    const std::string to = "'" + destination.string() + "'";
+    std::string command = "cp " + from + "/* " + to + "/ && sync -f " + to;
+    if (compare) command += " && for f in " + from + "/*; do cmp -s \"$f\" " + to + "/\"${f##*/}\" || exit 1; done";
     const auto start = Clock::now();
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "cp failed\n");
@@ -95,21 +101,26 @@ int main(int argc, char** argv) {
     const fs::path destination = root / "drive";
     MakeUpdateFolder(update);
 
-    std::vector<double> ours, cp;
+    std::vector<double> ours, cp, cpCmp;
     for (int round = 0; round < kRounds; ++round) {
         EmptyFolder(destination);
         ours.push_back(TimeCopyJob(update, destination));
         EmptyFolder(destination);
-        cp.push_back(TimeCp(update, destination));
+        cpCmp.push_back(TimeCp(update, destination, true));
+        EmptyFolder(destination);
+        cp.push_back(TimeCp(update, destination, false));
     }
     fs::remove_all(root);
 
     // The best round of each: what is left once other load on the machine is not.
     const double oursBest = *std::min_element(ours.begin(), ours.end());
     const double cpBest = *std::min_element(cp.begin(), cp.end());
+    const double cpCmpBest = *std::min_element(cpCmp.begin(), cpCmp.end());
     std::printf("copied %d files, %zu MB, best of %d rounds\n", kFiles + 1, kFiles * kFileBytes >> 20, kRounds);
-    std::printf("copy job : %.3f s (without its fixed 1 s pause before the result)\n", oursBest);
-    std::printf("cp + sync: %.3f s\n", cpBest);
-    std::printf("ratio ours / cp: %.2f\n", oursBest / cpBest);
+    std::printf("copy job with read-back: %.3f s (without its fixed 1 s pause before the result)\n", oursBest);
+    std::printf("cp + sync + cmp        : %.3f s\n", cpCmpBest);
+    std::printf("cp + sync              : %.3f s\n", cpBest);
+    std::printf("ratio ours / (cp + sync + cmp): %.2f\n", oursBest / cpCmpBest);
+    std::printf("ratio ours / (cp + sync)      : %.2f\n", oursBest / cpBest);
     return 0;
 }
