@@ -494,8 +494,8 @@ TEST_F(CopyCommandTest, ADriveTakenOutWhileTheLastFileIsWrittenIsNoCompletedCopy
     });
     mediumE.PutBack();
     ASSERT_TRUE(takenOut);
-    EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(0, kErrorCaption, kCopyFailedText, L"LAST.BIN")});
-    EXPECT_EQ(seen.result, BoxOf(0, kErrorCaption, kNotCompletedText));
+    EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(0, BoxIcon::Warning, kErrorCaption, kCopyFailedText, L"LAST.BIN")});
+    EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Error, kErrorCaption, kNotCompletedText));
 }
 
 TEST_F(CopyCommandTest, TheProgressDialogOpensInsideTheWorkAreaWithTheMainWindowAtAnEdge) {
@@ -506,7 +506,7 @@ TEST_F(CopyCommandTest, TheProgressDialogOpensInsideTheWorkAreaWithTheMainWindow
             SCOPED_TRACE(place.what);
             MoveWindowTo(main, place.x, place.y);
             const CopySeen seen = PressCopy(ui, main, [](WindowHandle progress) { ExpectInsideWorkArea(progress); });
-            EXPECT_EQ(seen.result, BoxOf(0, kConfirmCaption, kCompletedText));
+            EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
         }
     });
 }
