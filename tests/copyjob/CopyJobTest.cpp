@@ -284,16 +284,21 @@ TEST(CopyJobRunTest, DriveUnmountedDuringTheLastFileFails) {
     WriteBytes(folders.update / "a.bin", PatternBytes(10));
     WriteBytes(folders.update / "last.bin", PatternBytes(64 << 20));
 
-    bool unmounted = false;
+    constexpr int kNotTried = -1;
+    int unmountError = kNotTried;
     CDelCopyThread job;
     const auto posts = Decode(RunJob(job, testing_support::FolderText(folders.drive),
                                      testing_support::FolderText(folders.update),
                                      [&](const platform::PostedMessage& message) {
                                          const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
-                                         if (message.message == WM_COPY_PROGRESS && name && name == std::wstring(L"last.bin"))
-                                             unmounted = ::umount2(folders.drive.c_str(), MNT_DETACH) == 0;
+                                         if (message.message != WM_COPY_PROGRESS || !name ||
+                                             name != std::wstring(L"last.bin"))
+                                             return;
+                                         unmountError =
+                                             ::umount2(folders.drive.c_str(), MNT_DETACH) == 0 ? 0 : errno;
                                      }));
-    ASSERT_TRUE(unmounted);
+    ASSERT_EQ(unmountError, 0) << (unmountError == kNotTried ? "last.bin was never shown"
+                                                              : std::strerror(unmountError));
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"last.bin"));
 }
