@@ -270,37 +270,49 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
 
 #ifndef _WIN32
 // A tmpfs of the test's own, lazily unmounted while the last file is written:
-// the job's open file still takes every write, yet the file is not on the drive.
+// the job's open file still takes every write, yet the file is not on the
+// drive. An unmount that comes before the file is made, or once it is whole
+// (the job may write faster than the test thread wakes), proves nothing, and
+// the run is repeated.
 TEST(CopyJobRunTest, DriveUnmountedDuringTheLastFileFails) {
+    constexpr std::size_t kLastBytes = 64 << 20;
     testing_support::TempFolder temp;
     const Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
     fs::create_directories(folders.update);
     fs::create_directories(folders.drive);
-    if (::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") != 0) {
-        if (testing_support::MediaRequired()) FAIL() << "cannot mount a tmpfs: " << std::strerror(errno);
-        GTEST_SKIP() << "mounting a tmpfs needs root";
-    }
     WriteManifest(folders, NameRecord("a.bin") + NameRecord("last.bin"));
     WriteBytes(folders.update / "a.bin", PatternBytes(10));
-    WriteBytes(folders.update / "last.bin", PatternBytes(64 << 20));
+    WriteBytes(folders.update / "last.bin", PatternBytes(kLastBytes));
 
-    constexpr int kNotTried = -1;
-    int unmountError = kNotTried;
-    CDelCopyThread job;
-    const auto posts = Decode(RunJob(job, testing_support::FolderText(folders.drive),
-                                     testing_support::FolderText(folders.update),
-                                     [&](const platform::PostedMessage& message) {
-                                         const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
-                                         if (message.message != WM_COPY_PROGRESS || !name ||
-                                             name != std::wstring(L"last.bin"))
-                                             return;
-                                         unmountError =
-                                             ::umount2(folders.drive.c_str(), MNT_DETACH) == 0 ? 0 : errno;
-                                     }));
-    ASSERT_EQ(unmountError, 0) << (unmountError == kNotTried ? "last.bin was never shown"
-                                                              : std::strerror(unmountError));
-    ASSERT_FALSE(posts.empty());
-    EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"last.bin"));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") != 0) {
+            if (testing_support::MediaRequired()) FAIL() << "cannot mount a tmpfs: " << std::strerror(errno);
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        }
+        bool whileWritten = false;
+        CDelCopyThread job;
+        const auto posts = Decode(RunJob(job, testing_support::FolderText(folders.drive),
+                                         testing_support::FolderText(folders.update),
+                                         [&](const platform::PostedMessage& message) {
+                                             const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
+                                             if (message.message != WM_COPY_PROGRESS || !name ||
+                                                 name != std::wstring(L"last.bin") || whileWritten)
+                                                 return;
+                                             // Not yet created counts as too early.
+                                             std::error_code absent;
+                                             const auto size = fs::file_size(folders.drive / "last.bin", absent);
+                                             whileWritten = !absent && size < kLastBytes;
+                                             ASSERT_EQ(::umount2(folders.drive.c_str(), MNT_DETACH), 0)
+                                                 << std::strerror(errno);
+                                         }));
+        // A mount that a late run left is detached before the next attempt.
+        ::umount2(folders.drive.c_str(), MNT_DETACH);
+        if (!whileWritten) continue;
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"last.bin"));
+        return;
+    }
+    FAIL() << "the drive never went away while the last file was written";
 }
 #endif
 

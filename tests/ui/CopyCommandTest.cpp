@@ -481,21 +481,37 @@ TEST_F(CopyCommandTest, ADriveTakenOutWhileTheLastFileIsWrittenIsNoCompletedCopy
     UpdateFolder update;
     // The last file is large, so that it is still being written when the
     // medium is taken out; the program's open file still takes every write.
-    std::ofstream(update.Path() / L"LAST.BIN", std::ios::binary) << Pattern(64 << 20, 9);
+    // Taken out before the file is made or once it is whole, the run proves
+    // nothing and is repeated.
+    constexpr std::size_t kChunkBytes = 1 << 20;
+    constexpr std::size_t kLastBytes = 192 * kChunkBytes;
+    {
+        std::ofstream last(update.Path() / L"LAST.BIN", std::ios::binary);
+        const std::string chunk = Pattern(kChunkBytes, 9);
+        for (std::size_t written = 0; written < kLastBytes; written += kChunkBytes) last << chunk;
+    }
     update.Fill({L"LAST.BIN"});
-    CopySeen seen;
-    bool takenOut = false;
-    RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
-        seen = PressCopy(ui, main, {}, [&](WindowHandle, const std::wstring& name) {
-            if (name != L"LAST.BIN") return;
-            mediumE.TakeOut();
-            takenOut = true;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        testing_support::EmptyFolder(mediumFolderE);
+        CopySeen seen;
+        bool whileWritten = false;
+        RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+            seen = PressCopy(ui, main, {}, [&](WindowHandle, const std::wstring& name) {
+                if (name != L"LAST.BIN") return;
+                std::error_code absent;
+                const auto size = fs::file_size(mediumFolderE / L"LAST.BIN", absent);
+                whileWritten = !absent && size < kLastBytes;
+                mediumE.TakeOut();
+            });
         });
-    });
-    mediumE.PutBack();
-    ASSERT_TRUE(takenOut);
-    EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(0, BoxIcon::Warning, kErrorCaption, kCopyFailedText, L"LAST.BIN")});
-    EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Error, kErrorCaption, kNotCompletedText));
+        mediumE.PutBack();
+        if (!whileWritten) continue;
+        EXPECT_EQ(seen.progressBoxes,
+                  std::vector<Box>{BoxOf(0, BoxIcon::Warning, kErrorCaption, kCopyFailedText, L"LAST.BIN")});
+        EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Error, kErrorCaption, kNotCompletedText));
+        return;
+    }
+    FAIL() << "the medium never went out while the last file was written";
 }
 
 TEST_F(CopyCommandTest, TheProgressDialogOpensInsideTheWorkAreaWithTheMainWindowAtAnEdge) {
