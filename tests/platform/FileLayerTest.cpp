@@ -122,6 +122,25 @@ TEST(FileLayerTest, GatheredWritesAllReachTheFile) {
     EXPECT_TRUE(written == bytes + "tail") << "Close writes what the flush left";
 }
 
+// Files opened one after the other share their blocks; two open at once must
+// never share one.
+TEST(FileLayerTest, FilesOpenTogetherKeepTheirBytesApart) {
+    testing_support::TempFolder folder;
+    const std::string contents[] = {PatternBytes(600 * 1000), std::string(300 * 1000 + 7, 'z')};
+    File source;
+    File destination;
+    for (const std::string& bytes : contents) {
+        WriteBytes(folder.Path() / "in.bin", bytes);
+        ASSERT_TRUE(source.OpenForReading(folder.Prefix() + L"in.bin"));
+        ASSERT_TRUE(destination.CreateForWriting(folder.Prefix() + L"out.bin"));
+        char step[512];
+        while (const std::size_t got = source.Read(step, sizeof step)) destination.Write(step, got);
+        source.Close();
+        destination.Close();
+        EXPECT_TRUE(ReadBytes(folder.Path() / "out.bin") == bytes) << bytes.size();
+    }
+}
+
 TEST(FileLayerTest, FullMediumIsDiskFull) {
     UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_FULL");
     const testing_support::RemovedAtEnd cleanup(fs::path(medium) / "fill.bin");
