@@ -17,6 +17,12 @@ if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     target_link_options(ut_options INTERFACE -Wl,--high-entropy-va)
   endif()
+  # Built for size, with every function and variable in a section of its own
+  # so that the linker drops each one that nothing uses.
+  set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+  target_compile_options(ut_options INTERFACE -ffunction-sections -fdata-sections)
+  target_link_options(ut_options INTERFACE -Wl,--gc-sections)
 endif()
 
 if(UT_SANITIZE)
