@@ -25,7 +25,6 @@ void C542UpdateToolApp::RunMainWindow(const std::wstring& settingsPath) {
     m_pMainWnd = &dialog;
     dialog.m_nLangOffset = stored;
     dialog.DoModal();
-    platform::WriteProfileString(settingsPath, kLanguageSection, kLanguageKey,
-                                 std::to_wstring(dialog.m_nLangOffset));
+    platform::WriteProfileString(settingsPath, kLanguageSection, kLanguageKey, LangOffsetValue(dialog.m_nLangOffset));
     m_pMainWnd = nullptr;
 }

@@ -30,3 +30,14 @@ std::int32_t StoredLangOffset(const std::optional<std::wstring>& value) {
     if (!value) return 0;
     return LangOffsetOrEnglish(ParseDecimal(*value).value_or(0));
 }
+
+std::wstring LangOffsetValue(std::int32_t offset) {
+    // Unsigned, so that the most negative number has a magnitude too.
+    std::uint32_t magnitude = offset < 0 ? 0u - static_cast<std::uint32_t>(offset) : static_cast<std::uint32_t>(offset);
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    return offset < 0 ? L"-" + digits : digits;
+}

@@ -16,3 +16,8 @@ std::wstring SettingsPath(const std::wstring& folder, const std::wstring& exePat
 // The stored language offset: one of the five when the value is that number
 // in plain decimal, 0 for anything else and for no value.
 std::int32_t StoredLangOffset(const std::optional<std::wstring>& value);
+
+// The value stored for a language offset: the number in plain decimal. Written
+// out here rather than by the standard library, whose conversion brings all
+// of printf's number formatting into the executable.
+std::wstring LangOffsetValue(std::int32_t offset);

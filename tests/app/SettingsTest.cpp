@@ -1,9 +1,10 @@
 // The start-up rules that need no window: the settings file's path and the
-// reading of the stored language.
+// reading and writing of the stored language.
 #include <gtest/gtest.h>
 
 #include "platform/ModuleDir.h"
 #include "app/Settings.h"
+#include "i18n/Languages.h"
 
 TEST(FolderOfPath, KeepsDriveAndFolderWithTheFinalBackslash) {
     const struct {
@@ -44,4 +45,10 @@ TEST(StoredLangOffset, ReadsTheFiveOffsetsAndNothingElse) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(StoredLangOffset(c.value), c.offset) << (c.value ? *c.value : L"(none)").size();
+}
+
+TEST(LangOffsetValue, IsPlainDecimalThatReadsBack) {
+    for (const std::int32_t offset : kLangOffsets) EXPECT_EQ(StoredLangOffset(LangOffsetValue(offset)), offset);
+    const std::int32_t numbers[] = {0, 7, 10, 4000, -1, -1000, 2147483647, -2147483647 - 1};
+    for (const std::int32_t number : numbers) EXPECT_EQ(LangOffsetValue(number), std::to_wstring(number));
 }
