@@ -3,8 +3,9 @@
 # runs under Wine on Xvfb with about 100 MB in 20 files in PROG\, Copy is
 # pressed with real input (xdotool), and the time runs until the box "Copying
 # was completed." appears. In the same run the same files are copied with cp
-# followed by sync onto the same kind of medium (a tmpfs). Needs root (mounts)
-# and the windows-x86 and linux builds (scripts/test.sh makes them).
+# followed by sync onto the same kind of medium (a tmpfs). The last line is the
+# ratio without the program's fixed 1.05 s. Needs root (mounts) and the
+# windows-x86 and linux builds (scripts/test.sh makes them).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 cd "$UT_ROOT"
@@ -66,5 +67,6 @@ awk -v a="$start" -v b="$end" -v c="$peer_start" -v d="$peer_end" 'BEGIN {
   ours = b - a; theirs = d - c
   printf "program, Copy pressed until \"Copying was completed.\": %.2f s (of it 1.05 s fixed: the start timer and the pause before the result)\n", ours
   printf "cp + sync of the same files: %.2f s\n", theirs
-  printf "ratio program / cp: %.1f; without the fixed 1.05 s: %.1f\n", ours / theirs, (ours - 1.05) / theirs
+  printf "ratio program / cp: %.2f\n", ours / theirs
+  printf "ratio program / cp without the fixed 1.05 s: %.2f\n", (ours - 1.05) / theirs
 }'
