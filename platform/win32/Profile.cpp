@@ -37,4 +37,8 @@ bool WriteProfileString(const std::wstring& path, const std::wstring& section,
                                         path.c_str()) != FALSE;
 }
 
+std::wstring ProfileFolder(const std::wstring& programFolder, const std::wstring&) {
+    return programFolder;
+}
+
 }  // namespace platform
