@@ -13,22 +13,21 @@
 #include <vector>
 
 #include "platform/Profile.h"
+#include "platform/Utf8.h"
 #include "platform/posix/PosixApi.h"
 
 namespace platform {
 
 namespace {
 
-std::wstring Widen(const std::string& utf8) {
+// Text of the file as wide text; a byte that is not UTF-8 stands for itself.
+std::wstring Widen(const std::string& text) {
     std::wstring out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out += static_cast<wchar_t>(c);
-        i += static_cast<std::size_t>(extra) + 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const std::optional<char32_t> c = utf8::Decode(text, i);
+        if (!c) i = start + 1;
+        out += static_cast<wchar_t>(c ? *c : static_cast<unsigned char>(text[start]));
     }
     return out;
 }

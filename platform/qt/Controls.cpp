@@ -54,78 +54,110 @@ int Insert(QComboBox* combo, int index, const std::wstring& text) {
 
 }  // namespace
 
-int CComboBox::AddString(const std::wstring& text) { return Insert(Combo(*this), -1, text); }
+int CComboBox::AddString(const std::wstring& text) {
+    return platform::qt::OnWindowThread([&] {
+        return Insert(Combo(*this), -1, text);
+    });
+}
 
 int CComboBox::InsertString(int index, const std::wstring& text) {
-    return Insert(Combo(*this), index, text);
+    return platform::qt::OnWindowThread([&] {
+        return Insert(Combo(*this), index, text);
+    });
 }
 
 int CComboBox::DeleteString(int index) {
-    QComboBox* combo = Combo(*this);
-    if (!combo || index < 0 || index >= combo->count()) return kError;
-    const bool removesSelected = combo->currentIndex() == index;
-    combo->removeItem(index);
-    if (removesSelected) combo->setCurrentIndex(-1);
-    return combo->count();
+    return platform::qt::OnWindowThread([&] {
+        QComboBox* combo = Combo(*this);
+        if (!combo || index < 0 || index >= combo->count()) return kError;
+        const bool removesSelected = combo->currentIndex() == index;
+        combo->removeItem(index);
+        if (removesSelected) combo->setCurrentIndex(-1);
+        return combo->count();
+    });
 }
 
 void CComboBox::ResetContent() {
-    if (QComboBox* combo = Combo(*this)) combo->clear();
+    platform::qt::OnWindowThread([&] {
+        if (QComboBox* combo = Combo(*this)) combo->clear();
+    });
 }
 
 int CComboBox::GetCount() const {
-    const QComboBox* combo = Combo(*this);
-    return combo ? combo->count() : kError;
+    return platform::qt::OnWindowThread([&] {
+        const QComboBox* combo = Combo(*this);
+        return combo ? combo->count() : kError;
+    });
 }
 
 int CComboBox::GetCurSel() const {
-    const QComboBox* combo = Combo(*this);
-    return combo ? combo->currentIndex() : kError;
+    return platform::qt::OnWindowThread([&] {
+        const QComboBox* combo = Combo(*this);
+        return combo ? combo->currentIndex() : kError;
+    });
 }
 
 int CComboBox::SetCurSel(int index) {
-    QComboBox* combo = Combo(*this);
-    if (!combo) return kError;
-    if (index < 0 || index >= combo->count()) {
-        combo->setCurrentIndex(-1);
-        return kError;
-    }
-    combo->setCurrentIndex(index);
-    return index;
+    return platform::qt::OnWindowThread([&] {
+        QComboBox* combo = Combo(*this);
+        if (!combo) return kError;
+        if (index < 0 || index >= combo->count()) {
+            combo->setCurrentIndex(-1);
+            return kError;
+        }
+        combo->setCurrentIndex(index);
+        return index;
+    });
 }
 
 void CComboBox::GetLBText(int index, std::wstring& text) const {
-    const QComboBox* combo = Combo(*this);
-    text.clear();
-    if (combo && index >= 0 && index < combo->count())
-        text = platform::qt::FromQString(combo->itemText(index));
+    platform::qt::OnWindowThread([&] {
+        const QComboBox* combo = Combo(*this);
+        text.clear();
+        if (combo && index >= 0 && index < combo->count())
+            text = platform::qt::FromQString(combo->itemText(index));
+    });
 }
 
 int CComboBox::FindString(int start, const std::wstring& prefix) const {
-    return Find(Combo(*this), start, prefix, StartsWithIgnoringCase);
+    return platform::qt::OnWindowThread([&] {
+        return Find(Combo(*this), start, prefix, StartsWithIgnoringCase);
+    });
 }
 
 int CComboBox::FindStringExact(int start, const std::wstring& text) const {
-    return Find(Combo(*this), start, text, EqualIgnoringCase);
+    return platform::qt::OnWindowThread([&] {
+        return Find(Combo(*this), start, text, EqualIgnoringCase);
+    });
 }
 
 // The bar holds its position within the range, as the Win32 bar does.
 void CProgressCtrl::SetRange(short lower, short upper) {
-    if (QProgressBar* bar = Bar(*this)) bar->setRange(lower, upper);
+    platform::qt::OnWindowThread([&] {
+        if (QProgressBar* bar = Bar(*this)) bar->setRange(lower, upper);
+    });
 }
 
 int CProgressCtrl::SetPos(int position) {
-    QProgressBar* bar = Bar(*this);
-    if (!bar) return 0;
-    const int previous = GetPos();
-    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-    return previous;
+    return platform::qt::OnWindowThread([&] {
+        QProgressBar* bar = Bar(*this);
+        if (!bar) return 0;
+        const int previous = GetPos();
+        bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+        return previous;
+    });
 }
 
 int CProgressCtrl::GetPos() const {
-    const QProgressBar* bar = Bar(*this);
-    if (!bar) return 0;
-    return bar->value() < bar->minimum() ? bar->minimum() : bar->value();
+    return platform::qt::OnWindowThread([&] {
+        const QProgressBar* bar = Bar(*this);
+        if (!bar) return 0;
+        return bar->value() < bar->minimum() ? bar->minimum() : bar->value();
+    });
 }
 
-int CProgressCtrl::OffsetPos(int delta) { return SetPos(GetPos() + delta); }
+int CProgressCtrl::OffsetPos(int delta) {
+    return platform::qt::OnWindowThread([&] {
+        return SetPos(GetPos() + delta);
+    });
+}

@@ -20,11 +20,14 @@
 //
 // Window handles are keys that are never reused. Widgets are touched on the
 // windows' thread only; PostMessage may come from any thread.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QString>
+#include <QThread>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/Dialog.h"
 #include "platform/qt/DialogTemplate.h"
@@ -34,6 +37,21 @@ class QTimer;
 class QMenu;
 
 namespace platform::qt {
+
+// Runs work on the windows' thread and gives its result, waiting meanwhile,
+// as a message sent to a window of another thread does on Win32.
+template <class Work>
+auto OnWindowThread(Work work) -> decltype(work()) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return work();
+    if constexpr (std::is_void_v<decltype(work())>) {
+        QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
+    } else {
+        decltype(work()) result{};
+        QMetaObject::invokeMethod(app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
 
 QString ToQString(const std::wstring& text);
 std::wstring FromQString(const QString& text);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/Utf8.h"
+
 namespace platform::qt {
 
 namespace {
@@ -24,18 +26,9 @@ public:
     std::u32string DecodeUtf8(const std::string& bytes) const {
         std::u32string out;
         for (std::size_t i = 0; i < bytes.size();) {
-            const auto lead = static_cast<unsigned char>(bytes[i]);
-            const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-            if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size() + (extra == 0))
-                Fail("text is not UTF-8");
-            char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-            for (int k = 1; k <= extra; ++k) {
-                const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-                if ((next & 0xC0) != 0x80) Fail("text is not UTF-8");
-                c = (c << 6) | (next & 0x3F);
-            }
-            out += c;
-            i += static_cast<std::size_t>(extra) + 1;
+            const std::optional<char32_t> c = utf8::Decode(bytes, i);
+            if (!c) Fail("text is not UTF-8");
+            out += *c;
         }
         return out;
     }

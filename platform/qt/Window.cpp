@@ -63,65 +63,83 @@ bool CSystemMenu::AppendItem(unsigned command, const std::wstring& text) {
 }
 
 void CWnd::SetWindowText(const std::wstring& text) {
-    if (QWidget* widget = WidgetOf(m_hWnd)) platform::qt::SetTextOf(widget, ToQString(text));
+    platform::qt::OnWindowThread([&] {
+        if (QWidget* widget = WidgetOf(m_hWnd)) platform::qt::SetTextOf(widget, ToQString(text));
+    });
 }
 
 std::wstring CWnd::GetWindowText() const {
-    const QWidget* widget = WidgetOf(m_hWnd);
-    return widget ? FromQString(platform::qt::TextOf(widget)) : std::wstring();
+    return platform::qt::OnWindowThread([&] {
+        const QWidget* widget = WidgetOf(m_hWnd);
+        return widget ? FromQString(platform::qt::TextOf(widget)) : std::wstring();
+    });
 }
 
 CWnd CWnd::GetDlgItem(int id) const {
-    const QWidget* widget = WidgetOf(m_hWnd);
-    QWidget* child = widget ? platform::qt::ChildWithId(widget, id) : nullptr;
-    return CWnd(child ? platform::qt::HandleOf(child) : nullptr);
+    return platform::qt::OnWindowThread([&] {
+        const QWidget* widget = WidgetOf(m_hWnd);
+        QWidget* child = widget ? platform::qt::ChildWithId(widget, id) : nullptr;
+        return CWnd(child ? platform::qt::HandleOf(child) : nullptr);
+    });
 }
 
 bool CWnd::EnableWindow(bool enable) {
-    QWidget* widget = WidgetOf(m_hWnd);
-    if (!widget) return false;
-    const bool wasDisabled = !platform::qt::IsOwnEnabled(widget);
-    widget->setEnabled(enable);
-    return wasDisabled;
+    return platform::qt::OnWindowThread([&] {
+        QWidget* widget = WidgetOf(m_hWnd);
+        if (!widget) return false;
+        const bool wasDisabled = !platform::qt::IsOwnEnabled(widget);
+        widget->setEnabled(enable);
+        return wasDisabled;
+    });
 }
 
 bool CWnd::IsWindowEnabled() const {
-    const QWidget* widget = WidgetOf(m_hWnd);
-    return widget && platform::qt::IsOwnEnabled(widget);
+    return platform::qt::OnWindowThread([&] {
+        const QWidget* widget = WidgetOf(m_hWnd);
+        return widget && platform::qt::IsOwnEnabled(widget);
+    });
 }
 
 bool CWnd::IsIconic() const {
-    const QWidget* widget = WidgetOf(m_hWnd);
-    return widget && widget->isMinimized();
+    return platform::qt::OnWindowThread([&] {
+        const QWidget* widget = WidgetOf(m_hWnd);
+        return widget && widget->isMinimized();
+    });
 }
 
 platform::Rect CWnd::GetClientRect() const {
-    const QWidget* widget = WidgetOf(m_hWnd);
-    if (!widget) return {};
-    return {0, 0, widget->width(), widget->height()};
+    return platform::qt::OnWindowThread([&]() -> platform::Rect {
+        const QWidget* widget = WidgetOf(m_hWnd);
+        if (!widget) return {};
+        return {0, 0, widget->width(), widget->height()};
+    });
 }
 
 void CWnd::CenterWindow() {
-    QWidget* window = WidgetOf(m_hWnd);
-    if (!window) return;
-    const QWidget* owner = WidgetOf(platform::qt::OwnerOf(window));
-    QRect area;
-    if (owner && owner->isVisible() && !owner->isMinimized())
-        area = owner->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(area.center());
-    window->move(frame.topLeft());
+    platform::qt::OnWindowThread([&] {
+        QWidget* window = WidgetOf(m_hWnd);
+        if (!window) return;
+        const QWidget* owner = WidgetOf(platform::qt::OwnerOf(window));
+        QRect area;
+        if (owner && owner->isVisible() && !owner->isMinimized())
+            area = owner->frameGeometry();
+        else if (const QScreen* screen = QGuiApplication::primaryScreen())
+            area = screen->availableGeometry();
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(area.center());
+        window->move(frame.topLeft());
+    });
 }
 
 void CWnd::SetIcon(platform::IconHandle icon, bool big) {
-    QWidget* window = WidgetOf(m_hWnd);
-    const QIcon* image = platform::qt::IconOf(icon);
-    if (!window) return;
-    window->setProperty(big ? "platformBigIcon" : "platformSmallIcon",
-                        QVariant::fromValue(reinterpret_cast<quintptr>(icon)));
-    if (image) window->setWindowIcon(*image);
+    platform::qt::OnWindowThread([&] {
+        QWidget* window = WidgetOf(m_hWnd);
+        const QIcon* image = platform::qt::IconOf(icon);
+        if (!window) return;
+        window->setProperty(big ? "platformBigIcon" : "platformSmallIcon",
+                            QVariant::fromValue(reinterpret_cast<quintptr>(icon)));
+        if (image) window->setWindowIcon(*image);
+    });
 }
 
 CSystemMenu CWnd::GetSystemMenu() const {
@@ -131,18 +149,24 @@ CSystemMenu CWnd::GetSystemMenu() const {
 }
 
 bool CWnd::SetTimer(std::uintptr_t id, unsigned periodMs) {
-    DialogWindow* dialog = DialogWindow::Of(m_hWnd);
-    return dialog && dialog->SetTimer(id, periodMs);
+    return platform::qt::OnWindowThread([&] {
+        DialogWindow* dialog = DialogWindow::Of(m_hWnd);
+        return dialog && dialog->SetTimer(id, periodMs);
+    });
 }
 
 bool CWnd::KillTimer(std::uintptr_t id) {
-    DialogWindow* dialog = DialogWindow::Of(m_hWnd);
-    return dialog && dialog->KillTimer(id);
+    return platform::qt::OnWindowThread([&] {
+        DialogWindow* dialog = DialogWindow::Of(m_hWnd);
+        return dialog && dialog->KillTimer(id);
+    });
 }
 
 platform::LResult CWnd::SendMessage(unsigned message, platform::WParam wParam,
                                     platform::LParam lParam) {
-    return platform::qt::SendToWindow(m_hWnd, message, wParam, lParam);
+    return platform::qt::OnWindowThread([&] {
+        return platform::qt::SendToWindow(m_hWnd, message, wParam, lParam);
+    });
 }
 
 std::intptr_t CDialog::DoModal() {

@@ -85,9 +85,11 @@ protected:
 TEST(DialogFramework, RunsTimersPostedMessagesAndMessageBoxesInsideTheModalLoop) {
     CProbeDlg probe;
     std::intptr_t result = 0;
+    WindowHandle probeWindow = nullptr;
     RunDriven([&] { result = probe.DoModal(); },
               [&](unsigned ui) {
                   WindowHandle dialog = ExpectDialog(ui, nullptr);
+                  probeWindow = dialog;
                   WindowHandle warning = ExpectDialog(ui, dialog);
                   EXPECT_EQ(ControlText(dialog, IDC_STATIC_FILENAME), L"second.bin");
                   EXPECT_FALSE(IsEnabled(dialog)) << "a box disables its owner";
@@ -109,6 +111,7 @@ TEST(DialogFramework, RunsTimersPostedMessagesAndMessageBoxesInsideTheModalLoop)
     EXPECT_EQ(probe.m_nWarningAnswer, cmd::Ok);
     EXPECT_EQ(probe.m_nRetryAnswer, cmd::Retry);
     EXPECT_EQ(probe.GetSafeHwnd(), nullptr) << "the window is gone after DoModal";
+    EXPECT_FALSE(platform::PostMessage(probeWindow, kProbeMessage, 1, 0)) << "posts to it are dropped";
 }
 
 TEST(DialogFramework, ComboBoxKeepsWin32Results) {
@@ -120,6 +123,7 @@ TEST(DialogFramework, ComboBoxKeepsWin32Results) {
                   combo.Attach(CWnd(dialog).GetDlgItem(IDC_COMBO_DRIVE).GetSafeHwnd());
                   EXPECT_EQ(combo.GetCurSel(), -1);
                   EXPECT_EQ(combo.AddString(L"G:\\ (Removable Disk)"), 0);
+                  EXPECT_EQ(combo.GetCurSel(), -1) << "adding selects nothing";
                   EXPECT_EQ(combo.AddString(L"E:\\ (Removable Disk)"), 1) << "not sorted";
                   EXPECT_EQ(combo.InsertString(1, L"F:\\ (Removable Disk)"), 1);
                   EXPECT_EQ(combo.GetCount(), 3);
