@@ -2,7 +2,11 @@
 // the build made of ui/ui.rc, and dialog units as pixels.
 #include <gtest/gtest.h>
 
+#include <QIcon>
+
+#include "platform/Icon.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/qt/RcDialogParser.h"
 #include "ui/resource.h"
 
@@ -111,6 +115,16 @@ TEST(DialogTemplates, TheBuildMadeTheWindowsOfTheResourceScript) {
     EXPECT_EQ(FindDialogTemplate(IDR_MAINFRAME), nullptr);
     EXPECT_STREQ(IconName(IDR_MAINFRAME), L"542UpdateTool");
     EXPECT_EQ(IconName(IDD_ABOUTBOX), nullptr);
+}
+
+TEST(DialogTemplates, TheIconIsDrawnFromItsVectorImage) {
+    const QIcon* icon = IconOf(platform::LoadIconResource(IDR_MAINFRAME));
+    ASSERT_NE(icon, nullptr);
+    for (const int size : {16, 32, 256}) {
+        const QImage image = icon->pixmap(size, size).toImage();
+        ASSERT_EQ(image.width(), size);
+        EXPECT_NE(image.pixelColor(size / 2, size / 2).alpha(), 0) << size;
+    }
 }
 
 TEST(DialogUnits, BecomePixelsOfTheFontsAverageCharacter) {
