@@ -44,13 +44,10 @@ IconHandle LoadIconResource(int id) {
     const wchar_t* name = qt::IconName(id);
     if (!name) return nullptr;
     std::unique_ptr<QIcon>& icon = icons[id];
-    if (!icon) {
+    if (!icon)
         icon = std::make_unique<QIcon>(QStringLiteral(":/icons/") + QString::fromWCharArray(name) +
                                        QStringLiteral(".svg"));
-        if (icon->isNull()) icons.erase(id);
-    }
-    const auto found = icons.find(id);
-    return found == icons.end() ? nullptr : found->second.get();
+    return icon->isNull() ? nullptr : icon.get();
 }
 
 Size SystemIconSize() {

@@ -126,7 +126,7 @@ QWidget* DialogWindow::MakeControl(const ControlTemplate& control) {
             return bar;
         }
     }
-    return nullptr;
+    return nullptr;  // not reached: every kind is handled above
 }
 
 // A drop-down list's template height is that of its open list; closed, it

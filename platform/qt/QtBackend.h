@@ -2,24 +2,30 @@
 // The Qt 6 Widgets backend of our dialog framework: the Linux windows.
 //
 // Implements: CWnd, CDialog (DoModal with the owner disabled, EndDialog,
-// WM_INITDIALOG, Enter to the default button, Esc to IDCANCEL, the close box
-// as SC_CLOSE), dialogs laid out from the templates of ui/ui.rc in dialog
-// units of the dialog font, message maps fed by sent messages (at once, on
-// the windows' thread), posted messages (queued events, in posting order,
-// dropped once the window is gone) and timers (QTimer, WM_TIMER), the
-// default handling of SC_CLOSE, WM_CLOSE and WM_DEVICECHANGE, CComboBox and
-// CProgressCtrl with their Win32 results, statics and push buttons with
-// BN_CLICKED and CBN_SELCHANGE, MessageBox as QMessageBox, the wait cursor,
-// the icons of the script, the system menu as the window's context menu,
-// the shell's open through QDesktopServices, and the application object.
+// WM_INITDIALOG, Enter to the focused or default push button, Esc to
+// IDCANCEL, the close box as SC_CLOSE), dialogs laid out from the templates
+// of ui/ui.rc in dialog units of the application's default font (it stands in
+// for the templates' MS Shell Dlg), message maps fed by sent messages (at
+// once), posted messages (queued events, in posting order, dropped once the
+// window is gone) and timers (QTimer, WM_TIMER), the default handling of
+// SC_CLOSE, WM_CLOSE and WM_DEVICECHANGE, CComboBox and CProgressCtrl with
+// their Win32 results, statics and push buttons with BN_CLICKED and
+// CBN_SELCHANGE, MessageBox as QMessageBox (OK, OK/Cancel, Retry/Cancel,
+// Yes/No; error, warning, information and question icons), the wait cursor,
+// the script's icons from their vector images, the system menu as the
+// window's context menu, the shell's open through QDesktopServices, the
+// application object, and the way volume changes enter the windows
+// (VolumeNotifications.h).
 //
-// Does not implement: windows other than the templates' controls (static,
-// push button, drop-down list, progress bar), owner-drawn painting (WM_PAINT
-// reaches a handler only while the window is minimised), or messages to a
-// window from another thread except PostMessage.
+// Does not implement: controls other than the templates' (static, push
+// button, drop-down list, progress bar), painting by the program while the
+// window is shown (WM_PAINT reaches a handler only while it is minimised),
+// or the drives themselves (Drives.h is the volume service's).
 //
-// Window handles are keys that are never reused. Widgets are touched on the
-// windows' thread only; PostMessage may come from any thread.
+// Window handles are keys that are never reused. Widgets live on the thread
+// of the Qt application; a CWnd call from another thread runs there and
+// waits, as a message sent across threads does on Win32, and PostMessage may
+// come from any thread.
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -33,8 +39,9 @@
 #include "platform/qt/DialogTemplate.h"
 
 class QEventLoop;
-class QTimer;
+class QIcon;
 class QMenu;
+class QTimer;
 
 namespace platform::qt {
 
@@ -150,6 +157,6 @@ private:
 };
 
 // The icon that LoadIconResource gives for the handle it returned.
-const class QIcon* IconOf(IconHandle icon);
+const QIcon* IconOf(IconHandle icon);
 
 }  // namespace platform::qt
