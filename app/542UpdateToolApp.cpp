@@ -14,7 +14,9 @@ bool C542UpdateToolApp::InitInstance() {
     platform::RegisterCommonControls();
     CWinApp::InitInstance();
     const std::wstring exePath = platform::ModuleFileName();
-    RunMainWindow(SettingsPath(FolderOfPath(exePath), exePath));
+    const std::wstring folder =
+        platform::ProfileFolder(FolderOfPath(exePath), BaseNameOfPath(exePath));
+    RunMainWindow(SettingsPath(folder, exePath));
     return false;
 }
 

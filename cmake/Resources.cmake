@@ -1,7 +1,26 @@
-# The Windows resources: ui/ui.rc (dialog templates 100, 102, 129 and icon
-# 128) and app/app.rc (version block and application manifest), compiled by
-# windres into the object library ut_resources, which the program and the
-# window tests link.
+# The resources of the windows, in the object library ut_resources that the
+# program and the window tests link. Windows: ui/ui.rc (dialog templates 100,
+# 102, 129 and icon 128) and app/app.rc (version block and application
+# manifest), compiled by windres. Qt: the dialog templates and icon ids of
+# ui/ui.rc as data made by ut_dialog_template_gen, and the icon's vector
+# image compiled in.
+if(UT_QT)
+  set(UT_RESOURCE_BINARY_DIR ${PROJECT_BINARY_DIR}/resources)
+  set(templates ${UT_RESOURCE_BINARY_DIR}/DialogTemplates.cpp)
+  add_custom_command(OUTPUT ${templates}
+    COMMAND ut_dialog_template_gen ${PROJECT_SOURCE_DIR}/ui/ui.rc ui/resource.h ${templates}
+    DEPENDS ut_dialog_template_gen ${PROJECT_SOURCE_DIR}/ui/ui.rc
+    COMMENT "Making the dialog templates of ui/ui.rc")
+  set(qrc ${UT_RESOURCE_BINARY_DIR}/icons.qrc)
+  file(WRITE ${qrc}
+    "<RCC><qresource prefix=\"/icons\">\n"
+    "  <file alias=\"542UpdateTool.svg\">${PROJECT_SOURCE_DIR}/ui/icon/542UpdateTool.svg</file>\n"
+    "</qresource></RCC>\n")
+  qt6_add_resources(icon_sources ${qrc})
+  add_library(ut_resources OBJECT ${templates} ${icon_sources})
+  target_link_libraries(ut_resources PRIVATE ut_platform ut_options)
+  return()
+endif()
 if(NOT WIN32)
   return()
 endif()

@@ -14,4 +14,9 @@ std::optional<std::wstring> ReadProfileString(const std::wstring& path, const st
 bool WriteProfileString(const std::wstring& path, const std::wstring& section,
                         const std::wstring& key, const std::wstring& value);
 
+// The folder of the program's settings file: the program's own folder
+// (ending in a separator) when the program may write there, as a portable
+// folder; on Linux otherwise $XDG_CONFIG_HOME/programName/ (made if needed).
+std::wstring ProfileFolder(const std::wstring& programFolder, const std::wstring& programName);
+
 }  // namespace platform

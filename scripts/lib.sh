@@ -9,6 +9,7 @@ UT_PACKAGES=(
   wine wine32 wine64 xvfb xauth xdotool x11-apps
   icoutils librsvg2-bin imagemagick groff ghostscript poppler-utils
   fuse3 libfuse3-dev
+  qt6-base-dev libqt6svg6
 )
 
 ut_say() { printf '== %s\n' "$*" >&2; }

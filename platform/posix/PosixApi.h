@@ -7,11 +7,15 @@
 // - SystemFile.h (no sharing as an exclusive flock; reads from the medium
 //   after dropping the file's cached pages), FileSystem.h, Text.h
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
+// - Profile.h, changing files in place (other lines stay as they were), and
+//   the settings folder beside the program or under $XDG_CONFIG_HOME;
+// - Drives.h with no logical drive, until a volume service gives drive
+//   letters to removable volumes;
 // - Window.h's PostMessage onto message queues kept here, one per window
-//   handle, for a window backend to read.
+//   handle, in builds without windows (the Qt backend has its own).
 // Does not implement: the dialog framework (Wnd.h, Dialog.h, PaintDC.h,
-// SystemMenu.h, Controls.h, App.h, Icon.h), Drives.h, Profile.h, Shell.h;
-// those are a window backend's, not this one's.
+// SystemMenu.h, Controls.h, App.h, Icon.h) and Shell.h; those are the Qt
+// backend's (platform/qt/QtBackend.h).
 //
 // Paths are the program's Windows-style wide paths, used as Linux paths.
 #include <string>

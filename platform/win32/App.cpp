@@ -1,28 +1,10 @@
-// The application object on Win32: the current object, the restart
-// registration, the common controls and the wait cursor.
+// The application object on Win32: the restart registration, the common
+// controls and the wait cursor.
 #include "platform/win32/WindowsApi.h"
 
 #include "platform/App.h"
 
 static_assert(CWinApp::kRestartManagerSupportRestart == 1);
-
-namespace {
-
-CWinApp* currentApp = nullptr;
-
-}  // namespace
-
-CWinApp::CWinApp() : m_pPreviousApp(currentApp) { currentApp = this; }
-
-CWinApp::~CWinApp() { currentApp = m_pPreviousApp; }
-
-CWinApp* AfxGetApp() { return currentApp; }
-
-bool CWinApp::InitInstance() {
-    if (m_dwRestartManagerSupportFlags & kRestartManagerSupportRestart)
-        platform::RegisterForRestart();
-    return true;
-}
 
 void CWinApp::BeginWaitCursor() {
     const HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);

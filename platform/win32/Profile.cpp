@@ -54,4 +54,8 @@ bool WriteProfileString(const std::wstring& path, const std::wstring& section,
                                         ProfilePath(path).c_str()) != FALSE;
 }
 
+std::wstring ProfileFolder(const std::wstring& programFolder, const std::wstring&) {
+    return programFolder;
+}
+
 }  // namespace platform

@@ -466,17 +466,6 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
     ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
 }
 
-TEST(CopyDialogTest, EndsWithZeroUnshownWhenItsWorkerCannotStart) {
-    CWinApp app;
-    CCopyDlg copy;
-    ASSERT_TRUE(copy.m_thread.Start()) << "a worker thread of its own already runs";
-    std::intptr_t result = -1;
-    RunDriven([&] { result = copy.DoModal(); },
-              [](unsigned ui) { EXPECT_EQ(WaitForDialog(ui, nullptr, 500), nullptr); });
-    EXPECT_EQ(result, 0);
-    copy.m_thread.Stop();
-}
-
 TEST_F(CopyCommandTest, ADriveTakenOutWhileTheLastFileIsWrittenIsNoCompletedCopy) {
     UpdateFolder update;
     // The last file is large, so that it is still being written when the

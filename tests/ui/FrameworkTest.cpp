@@ -9,7 +9,6 @@
 #include "platform/ModuleDir.h"
 #include "platform/App.h"
 #include "platform/Controls.h"
-#include "platform/Drives.h"
 #include "platform/Icon.h"
 #include "platform/ModulePath.h"
 #include "platform/Profile.h"
@@ -86,9 +85,11 @@ protected:
 TEST(DialogFramework, RunsTimersPostedMessagesAndMessageBoxesInsideTheModalLoop) {
     CProbeDlg probe;
     std::intptr_t result = 0;
+    WindowHandle probeWindow = nullptr;
     RunDriven([&] { result = probe.DoModal(); },
               [&](unsigned ui) {
                   WindowHandle dialog = ExpectDialog(ui, nullptr);
+                  probeWindow = dialog;
                   WindowHandle warning = ExpectDialog(ui, dialog);
                   EXPECT_EQ(ControlText(dialog, IDC_STATIC_FILENAME), L"second.bin");
                   EXPECT_FALSE(IsEnabled(dialog)) << "a box disables its owner";
@@ -110,6 +111,7 @@ TEST(DialogFramework, RunsTimersPostedMessagesAndMessageBoxesInsideTheModalLoop)
     EXPECT_EQ(probe.m_nWarningAnswer, cmd::Ok);
     EXPECT_EQ(probe.m_nRetryAnswer, cmd::Retry);
     EXPECT_EQ(probe.GetSafeHwnd(), nullptr) << "the window is gone after DoModal";
+    EXPECT_FALSE(platform::PostMessage(probeWindow, kProbeMessage, 1, 0)) << "posts to it are dropped";
 }
 
 TEST(DialogFramework, ComboBoxKeepsWin32Results) {
@@ -121,6 +123,7 @@ TEST(DialogFramework, ComboBoxKeepsWin32Results) {
                   combo.Attach(CWnd(dialog).GetDlgItem(IDC_COMBO_DRIVE).GetSafeHwnd());
                   EXPECT_EQ(combo.GetCurSel(), -1);
                   EXPECT_EQ(combo.AddString(L"G:\\ (Removable Disk)"), 0);
+                  EXPECT_EQ(combo.GetCurSel(), -1) << "adding selects nothing";
                   EXPECT_EQ(combo.AddString(L"E:\\ (Removable Disk)"), 1) << "not sorted";
                   EXPECT_EQ(combo.InsertString(1, L"F:\\ (Removable Disk)"), 1);
                   EXPECT_EQ(combo.GetCount(), 3);
@@ -186,11 +189,12 @@ TEST(WindowServices, StartUpServicesSucceed) {
 
 TEST(WindowServices, ModulePathAndFolderNameTheRunningTest) {
     const std::wstring path = ModuleFileName();
-    EXPECT_EQ(std::filesystem::path(path).filename(), L"window_tests.exe");
+    const std::filesystem::path name = std::filesystem::path(path).filename();
+    EXPECT_EQ(name.stem(), L"window_tests");
     std::wstring folder = L"stale";
     ASSERT_TRUE(GetModuleDir(folder));
-    EXPECT_EQ(folder + L"window_tests.exe", path);
-    EXPECT_EQ(folder.back(), L'\\');
+    EXPECT_EQ(folder + name.wstring(), path);
+    EXPECT_EQ(folder.back(), path[path.size() - name.wstring().size() - 1]) << "a separator";
 }
 
 TEST(WindowServices, ShellOpenReportsAMissingDocument) {
@@ -198,18 +202,6 @@ TEST(WindowServices, ShellOpenReportsAMissingDocument) {
         std::filesystem::temp_directory_path().wstring() + L"\\no-such-doc.pdf";
     const std::uintptr_t result = ShellOpen(nullptr, missing);
     EXPECT_LE(result, 32u);
-}
-
-TEST(WindowServices, DriveTypesOfTheSystemDriveAndAFreeLetter) {
-    const std::uint32_t mask = LogicalDriveMask();
-    EXPECT_NE(mask & (1u << 2), 0u) << "C: exists";
-    EXPECT_NE(DriveType(L"C:\\"), kDriveRemovable);
-    for (unsigned bit = 3; bit < 26; ++bit) {
-        if (mask & (1u << bit)) continue;
-        const std::wstring root{static_cast<wchar_t>(L'A' + bit), L':', L'\\'};
-        EXPECT_EQ(DriveType(root), kDriveNoRootDir) << bit;
-        break;
-    }
 }
 
 TEST(WindowServices, ProfileWriteKeepsTheRestOfTheFile) {

@@ -1,0 +1,269 @@
+// A dialog's window on Qt: its controls laid out from the template in
+// dialog units, its modal loop, keys, close box, context menu and timers.
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/Icon.h"
+#include "platform/qt/QtBackend.h"
+
+namespace platform::qt {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+BaseUnits DialogBaseUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return {AverageCharWidth(metrics.horizontalAdvance(QString::fromLatin1(kAlphabet))),
+            metrics.height()};
+}
+
+WParam CommandParam(int id, unsigned notifyCode) {
+    return static_cast<WParam>((id & 0xFFFF) | (notifyCode << 16));
+}
+
+Qt::Alignment StaticAlignment(std::uint32_t controlStyle) {
+    const std::uint32_t align = controlStyle & style::StaticAlignMask;
+    const Qt::Alignment horizontal = align == style::StaticRight    ? Qt::AlignRight
+                                     : align == style::StaticCenter ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
+    return horizontal | (controlStyle & style::StaticCenterImage ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& layout)
+    : dialog_(dialog), layout_(layout), handle_(nullptr) {
+    Build();
+}
+
+DialogWindow::~DialogWindow() {
+    UnregisterTopLevel(this);
+    dialog_.Attach(nullptr);
+}
+
+DialogWindow* DialogWindow::Of(WindowHandle handle) {
+    return dynamic_cast<DialogWindow*>(WidgetOf(handle));
+}
+
+void DialogWindow::Build() {
+    setWindowTitle(QString::fromWCharArray(layout_.caption));
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (layout_.style & style::SysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    setWindowModality(Qt::ApplicationModal);
+    base_ = DialogBaseUnits(font());
+    setFixedSize(HorizontalPixels(layout_.units.cx, base_), VerticalPixels(layout_.units.cy, base_));
+    for (int i = 0; i < layout_.controlCount; ++i) {
+        const ControlTemplate& control = layout_.controls[i];
+        QWidget* widget = MakeControl(control);
+        widget->setProperty(kIdProperty, control.id);
+        widget->setVisible(control.style & style::Visible);
+        widget->setEnabled(!(control.style & style::Disabled));
+    }
+}
+
+QWidget* DialogWindow::MakeControl(const ControlTemplate& control) {
+    const QString text = QString::fromWCharArray(control.text);
+    const int id = control.id;
+    switch (control.kind) {
+        case ControlKind::Static: {
+            auto* label = new QLabel(this);
+            label->setTextFormat(Qt::PlainText);
+            if ((control.style & style::StaticAlignMask) == style::StaticIcon) {
+                const QIcon* icon = IconOf(LoadIconResource(control.imageId));
+                const Size size = SystemIconSize();
+                if (icon) label->setPixmap(icon->pixmap(size.cx, size.cy));
+                label->move(HorizontalPixels(control.units.x, base_),
+                            VerticalPixels(control.units.y, base_));
+                label->resize(size.cx, size.cy);
+                return label;
+            }
+            label->setText(text);
+            label->setWordWrap(true);
+            label->setAlignment(StaticAlignment(control.style));
+            Place(label, control.units, false);
+            return label;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(text, this);
+            button->setAutoDefault(false);
+            button->setDefault(control.style & style::ButtonDefault);
+            button->setFocusPolicy(control.style & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            connect(button, &QPushButton::clicked, this, [this, id, button] {
+                Dispatch(msg::Command, CommandParam(id, notify::ButtonClicked),
+                         reinterpret_cast<LParam>(HandleOf(button)));
+            });
+            Place(button, control.units, false);
+            return button;
+        }
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(this);
+            combo->setFocusPolicy(control.style & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            connect(combo, qOverload<int>(&QComboBox::activated), this, [this, id, combo] {
+                Dispatch(msg::Command, CommandParam(id, notify::ComboSelChange),
+                         reinterpret_cast<LParam>(HandleOf(combo)));
+            });
+            Place(combo, control.units, true);
+            return combo;
+        }
+        case ControlKind::Progress: {
+            auto* bar = new QProgressBar(this);
+            bar->setRange(0, 100);
+            bar->setValue(0);
+            bar->setTextVisible(false);
+            Place(bar, control.units, false);
+            return bar;
+        }
+    }
+    return nullptr;  // not reached: every kind is handled above
+}
+
+// A drop-down list's template height is that of its open list; closed, it
+// is as high as its font makes it.
+void DialogWindow::Place(QWidget* widget, const UnitRect& units, bool keepHeight) {
+    widget->setGeometry(HorizontalPixels(units.x, base_), VerticalPixels(units.y, base_),
+                        HorizontalPixels(units.cx, base_),
+                        keepHeight ? widget->sizeHint().height() : VerticalPixels(units.cy, base_));
+}
+
+std::intptr_t DialogWindow::RunModal(QWidget* owner) {
+    handle_ = RegisterTopLevel(this, owner ? HandleOf(owner) : nullptr);
+    dialog_.Attach(handle_);
+    winId();
+    if (owner && owner->windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
+    const bool disableOwner = owner && IsOwnEnabled(owner);
+    if (disableOwner) owner->setEnabled(false);
+
+    const QPoint unplaced = pos();
+    if (Dispatch(msg::InitDialog, 0, 0)) FocusFirstTabStop();
+    // A dialog that did not place itself opens centred.
+    if (!ended_ && pos() == unplaced) dialog_.CenterWindow();
+    if (!ended_) {
+        show();
+        QEventLoop loop;
+        loop_ = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        loop_ = nullptr;
+    }
+    hide();
+    if (disableOwner) owner->setEnabled(true);
+    Dispatch(msg::Destroy, 0, 0);
+    return result_;
+}
+
+void DialogWindow::End(int result) {
+    result_ = result;
+    ended_ = true;
+    hide();
+    if (loop_) loop_->exit();
+}
+
+void DialogWindow::FocusFirstTabStop() {
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->focusPolicy() == Qt::StrongFocus && !child->isHidden() && child->isEnabled()) {
+            child->setFocus();
+            return;
+        }
+    }
+}
+
+int DialogWindow::DefaultButtonId() const {
+    for (const QPushButton* button : findChildren<QPushButton*>())
+        if (button->isDefault()) return button->property(kIdProperty).toInt();
+    return cmd::Ok;
+}
+
+LResult DialogWindow::Dispatch(unsigned message, WParam wParam, LParam lParam) {
+    LResult result = 0;
+    if (!dialog_.Dispatch(message, wParam, lParam, result))
+        result = DefaultDialogProc(handle_, message, wParam, lParam);
+    return result;
+}
+
+bool DialogWindow::SetTimer(std::uintptr_t id, unsigned periodMs) {
+    KillTimer(id);
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id] { Dispatch(msg::Timer, id, 0); });
+    timer->start(static_cast<int>(periodMs));
+    timers_.emplace_back(id, timer);
+    return true;
+}
+
+bool DialogWindow::KillTimer(std::uintptr_t id) {
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+        if (it->first != id) continue;
+        delete it->second;
+        timers_.erase(it);
+        return true;
+    }
+    return false;
+}
+
+QMenu& DialogWindow::SystemMenu() {
+    if (!systemMenu_) {
+        systemMenu_ = new QMenu(this);
+        systemMenu_->addAction(QStringLiteral("&Close"))->setData(cmd::SysClose);
+    }
+    return *systemMenu_;
+}
+
+bool DialogWindow::event(QEvent* event) {
+    if (event->type() != MessageEvent::EventType()) return QDialog::event(event);
+    const auto* posted = static_cast<MessageEvent*>(event);
+    Dispatch(posted->message, posted->wParam, posted->lParam);
+    return true;
+}
+
+// Enter presses the focused push button, else the default one when it is
+// enabled; Esc sends IDCANCEL, as the dialog manager does.
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        Dispatch(msg::Command, CommandParam(cmd::Cancel, notify::ButtonClicked),
+                 reinterpret_cast<LParam>(HandleOf(ChildWithId(this, cmd::Cancel))));
+        return;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const auto* focused = qobject_cast<const QPushButton*>(focusWidget());
+    const int id = focused ? focused->property(kIdProperty).toInt() : DefaultButtonId();
+    const QWidget* button = ChildWithId(this, id);
+    if (button && !IsOwnEnabled(button)) return;
+    Dispatch(msg::Command, CommandParam(id, notify::ButtonClicked),
+             reinterpret_cast<LParam>(HandleOf(button)));
+}
+
+// The close box is the system menu's Close; a dialog without a system menu
+// has none.
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (layout_.style & style::SysMenu) Dispatch(msg::SysCommand, cmd::SysClose, 0);
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!(layout_.style & style::SysMenu)) return;
+    if (const QAction* chosen = SystemMenu().exec(event->globalPos()))
+        Dispatch(msg::SysCommand, chosen->data().toUInt(), 0);
+}
+
+void DialogWindow::paintEvent(QPaintEvent* event) {
+    if (isMinimized())
+        Dispatch(msg::Paint, 0, 0);
+    else
+        QDialog::paintEvent(event);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,22 @@
+#include "platform/qt/VolumeNotifications.h"
+
+#include <QApplication>
+
+#include "platform/Drives.h"
+#include "platform/qt/QtBackend.h"
+
+namespace platform::qt {
+
+void BroadcastVolumeChange(unsigned event, std::uint32_t unitMask) {
+    VolumeBroadcast volume{sizeof(VolumeBroadcast), kDeviceTypeVolume, 0, unitMask, 0};
+    std::vector<WindowHandle> dialogs;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (const DialogWindow* dialog = dynamic_cast<DialogWindow*>(window))
+            dialogs.push_back(dialog->Handle());
+    // A handler may end another dialog: each is asked only while it lives.
+    for (WindowHandle dialog : dialogs)
+        if (DialogWindow::Of(dialog))
+            SendToWindow(dialog, msg::DeviceChange, event, reinterpret_cast<LParam>(&volume));
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,415 @@
+// The window-test driver on Qt: the windows live on the thread of the Qt
+// application, so every look and every input runs there (as a message sent
+// across threads would on Win32); clicks and posted commands are queued and
+// do not wait. Input is QTest's mouse and key events on the real widgets.
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <chrono>
+#include <map>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/Drives.h"
+#include "support/WindowDriver.h"
+#include "platform/qt/QtBackend.h"
+
+namespace ui_driver {
+
+using namespace platform;
+
+namespace {
+
+constexpr unsigned kPollMs = 10;
+
+using qt::WidgetOf;
+
+// One piece of work queued for the windows' thread. It is given up, and
+// then never runs, when it has not started while no window is open: the
+// thread may have left its last modal loop and wait for the driver.
+struct QueuedCall {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool started = false;
+    bool done = false;
+    bool abandoned = false;
+};
+
+// Runs work on the windows' thread and waits for it; the default result
+// when no window is open to run it.
+template <class Work>
+auto OnUiThread(Work work) -> decltype(work()) {
+    using Result = decltype(work());
+    if (QThread::currentThread() == qApp->thread()) return work();
+    auto call = std::make_shared<QueuedCall>();
+    std::conditional_t<std::is_void_v<Result>, int, Result> result{};
+    QMetaObject::invokeMethod(
+        qApp,
+        [call, &work, &result] {
+            {
+                std::lock_guard<std::mutex> guard(call->lock);
+                if (call->abandoned) return;
+                call->started = true;
+            }
+            if constexpr (std::is_void_v<Result>)
+                work();
+            else
+                result = work();
+            std::lock_guard<std::mutex> guard(call->lock);
+            call->done = true;
+            call->finished.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> guard(call->lock);
+    while (!call->finished.wait_for(guard, std::chrono::milliseconds(kPollMs),
+                                    [&] { return call->done; })) {
+        if (!call->started && !qt::AnyTopLevelWindow()) {
+            call->abandoned = true;
+            break;
+        }
+    }
+    if constexpr (!std::is_void_v<Result>) return result;
+}
+
+// Queues work for the windows' thread without waiting.
+template <class Work>
+void Later(Work work) {
+    QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
+}
+
+template <class Find>
+WindowHandle Poll(unsigned timeoutMs, Find find) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (WindowHandle found = find()) return found;
+        if (std::chrono::steady_clock::now() > deadline) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+}
+
+// Threads are known by numbers given in the order they are first asked about.
+unsigned IdOfThread(const QThread* thread) {
+    static std::mutex lock;
+    static std::map<const QThread*, unsigned> ids;
+    std::lock_guard<std::mutex> guard(lock);
+    return ids.emplace(thread, static_cast<unsigned>(ids.size() + 1)).first->second;
+}
+
+unsigned UiThreadId() { return IdOfThread(qApp->thread()); }
+
+// The registered top-level windows (dialogs and boxes) that show.
+std::vector<QWidget*> ShownWindows() {
+    std::vector<QWidget*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && qt::HandleOf(window)) shown.push_back(window);
+    return shown;
+}
+
+// The window that takes keys: the innermost modal one.
+QWidget* KeyWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && qt::HandleOf(modal) ? modal : nullptr;
+}
+
+QWidget* Child(WindowHandle dialog, int id) {
+    const QWidget* window = WidgetOf(dialog);
+    return window ? qt::ChildWithId(window, id) : nullptr;
+}
+
+Rect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+Qt::Key QtKey(Key key) {
+    switch (key) {
+        case Key::Enter:
+            return Qt::Key_Return;
+        case Key::Escape:
+            return Qt::Key_Escape;
+        case Key::Up:
+            return Qt::Key_Up;
+        case Key::Down:
+            return Qt::Key_Down;
+    }
+    return Qt::Key_unknown;
+}
+
+WParam SelChangeParam(int id) {
+    return static_cast<WParam>((id & 0xFFFF) | (notify::ComboSelChange << 16));
+}
+
+}  // namespace
+
+unsigned CurrentThreadId() { return IdOfThread(QThread::currentThread()); }
+
+unsigned WindowThreadId(WindowHandle window) {
+    return qt::ObjectOf(window) ? UiThreadId() : 0;
+}
+
+WindowHandle WaitForDialog(unsigned threadId, WindowHandle owner, unsigned timeoutMs) {
+    if (threadId != UiThreadId()) return nullptr;
+    return Poll(timeoutMs, [&] {
+        return OnUiThread([&]() -> WindowHandle {
+            for (QWidget* window : ShownWindows())
+                if (qt::OwnerOf(window) == owner) return qt::HandleOf(window);
+            return nullptr;
+        });
+    });
+}
+
+bool WaitUntilGone(WindowHandle window, unsigned timeoutMs) {
+    int gone = 0;
+    return Poll(timeoutMs, [&]() -> WindowHandle {
+               return IsWindowAlive(window) ? nullptr : static_cast<WindowHandle>(&gone);
+           }) != nullptr;
+}
+
+bool IsWindowAlive(WindowHandle window) { return qt::ObjectOf(window) != nullptr; }
+
+bool IsShown(WindowHandle window) {
+    return OnUiThread([&] {
+        const QWidget* widget = WidgetOf(window);
+        return widget && widget->isVisible();
+    });
+}
+
+bool CancelThreadDialogs(unsigned threadId, unsigned timeoutMs) {
+    if (threadId != UiThreadId()) return true;
+    int none = 0;
+    return Poll(timeoutMs, [&]() -> WindowHandle {
+               const bool left = OnUiThread([] {
+                   QWidget* innermost = KeyWindow();
+                   if (auto* box = qobject_cast<QMessageBox*>(innermost))
+                       box->reject();
+                   else if (innermost)
+                       PostMessage(qt::HandleOf(innermost), msg::Command, cmd::Cancel, 0);
+                   return !ShownWindows().empty();
+               });
+               if (left) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+               return left ? nullptr : static_cast<WindowHandle>(&none);
+           }) != nullptr;
+}
+
+std::wstring WindowText(WindowHandle window) {
+    return OnUiThread([&] {
+        const QWidget* widget = WidgetOf(window);
+        return widget ? qt::FromQString(qt::TextOf(widget)) : std::wstring();
+    });
+}
+
+std::wstring ControlText(WindowHandle dialog, int id) {
+    return OnUiThread([&] {
+        const QWidget* control = Child(dialog, id);
+        return control ? qt::FromQString(qt::TextOf(control)) : std::wstring();
+    });
+}
+
+BoxIcon MessageBoxIcon(WindowHandle box) {
+    return OnUiThread([&] {
+        const auto* shown = qobject_cast<const QMessageBox*>(WidgetOf(box));
+        if (!shown) return BoxIcon::Other;
+        switch (shown->icon()) {
+            case QMessageBox::NoIcon:
+                return BoxIcon::None;
+            case QMessageBox::Critical:
+                return BoxIcon::Error;
+            case QMessageBox::Warning:
+                return BoxIcon::Warning;
+            case QMessageBox::Information:
+                return BoxIcon::Information;
+            default:
+                return BoxIcon::Other;
+        }
+    });
+}
+
+std::vector<std::wstring> ControlTexts(WindowHandle dialog) {
+    return OnUiThread([&] {
+        std::vector<std::wstring> texts;
+        if (const QWidget* window = WidgetOf(dialog))
+            for (const QWidget* child : window->findChildren<QWidget*>())
+                if (child->property(qt::kIdProperty).isValid())
+                    texts.push_back(qt::FromQString(qt::TextOf(child)));
+        return texts;
+    });
+}
+
+bool IsEnabled(WindowHandle window) {
+    return OnUiThread([&] {
+        const QWidget* widget = WidgetOf(window);
+        return widget && qt::IsOwnEnabled(widget);
+    });
+}
+
+IconHandle WindowIcon(WindowHandle window, bool big) {
+    return OnUiThread([&]() -> IconHandle {
+        const QWidget* widget = WidgetOf(window);
+        if (!widget) return nullptr;
+        const QVariant icon = widget->property(big ? "platformBigIcon" : "platformSmallIcon");
+        return reinterpret_cast<IconHandle>(icon.value<quintptr>());
+    });
+}
+
+IconHandle QueryDragIcon(WindowHandle window) {
+    return OnUiThread([&] {
+        return reinterpret_cast<IconHandle>(qt::SendToWindow(window, msg::QueryDragIcon, 0, 0));
+    });
+}
+
+Rect WindowRect(WindowHandle window) {
+    return OnUiThread([&] {
+        const QWidget* widget = WidgetOf(window);
+        return widget ? RectOf(widget->frameGeometry()) : Rect{};
+    });
+}
+
+Rect WorkArea() {
+    return OnUiThread([] { return RectOf(QGuiApplication::primaryScreen()->availableGeometry()); });
+}
+
+bool IsControlEnabled(WindowHandle dialog, int id) {
+    return OnUiThread([&] {
+        const QWidget* control = Child(dialog, id);
+        return control && qt::IsOwnEnabled(control);
+    });
+}
+
+void SetControlEnabled(WindowHandle dialog, int id, bool enabled) {
+    OnUiThread([&] {
+        if (QWidget* control = Child(dialog, id)) control->setEnabled(enabled);
+    });
+}
+
+void ClickButton(WindowHandle dialog, int id) {
+    Later([dialog, id] {
+        if (auto* button = qobject_cast<QAbstractButton*>(Child(dialog, id))) button->click();
+    });
+}
+
+bool MouseClick(WindowHandle dialog, int id) {
+    const bool found = OnUiThread([&] { return Child(dialog, id) != nullptr; });
+    Later([dialog, id] {
+        if (QWidget* control = Child(dialog, id)) QTest::mouseClick(control, Qt::LeftButton);
+    });
+    return found;
+}
+
+void PostCommand(WindowHandle dialog, int id) {
+    PostMessage(dialog, msg::Command, static_cast<WParam>(id), 0);
+}
+
+void PostSysCommand(WindowHandle window, unsigned command) {
+    PostMessage(window, msg::SysCommand, command, 0);
+}
+
+bool PressKey(unsigned threadId, Key key) {
+    if (threadId != UiThreadId()) return false;
+    const bool found = OnUiThread([] { return KeyWindow() != nullptr; });
+    Later([key] {
+        if (QWidget* window = KeyWindow()) {
+            QWidget* focus = window->focusWidget();
+            QTest::keyClick(focus ? focus : window, QtKey(key));
+        }
+    });
+    return found;
+}
+
+int FocusedControlId(unsigned threadId) {
+    if (threadId != UiThreadId()) return 0;
+    return OnUiThread([] {
+        const QWidget* window = KeyWindow();
+        const QWidget* focus = window ? window->focusWidget() : nullptr;
+        return focus ? focus->property(qt::kIdProperty).toInt() : 0;
+    });
+}
+
+void PickComboEntry(WindowHandle dialog, int id, int index) {
+    OnUiThread([&] {
+        auto* combo = qobject_cast<QComboBox*>(Child(dialog, id));
+        if (!combo) return;
+        combo->setCurrentIndex(index);
+        qt::SendToWindow(dialog, msg::Command, SelChangeParam(id),
+                         reinterpret_cast<LParam>(qt::HandleOf(combo)));
+    });
+}
+
+void SetComboEntries(WindowHandle dialog, int id, const std::vector<std::wstring>& entries,
+                     int selected) {
+    OnUiThread([&] {
+        auto* combo = qobject_cast<QComboBox*>(Child(dialog, id));
+        if (!combo) return;
+        combo->clear();
+        for (const std::wstring& entry : entries) combo->addItem(qt::ToQString(entry));
+        combo->setCurrentIndex(selected);
+    });
+}
+
+std::vector<std::wstring> ComboEntries(WindowHandle dialog, int id) {
+    return OnUiThread([&] {
+        std::vector<std::wstring> entries;
+        if (const auto* combo = qobject_cast<const QComboBox*>(Child(dialog, id)))
+            for (int i = 0; i < combo->count(); ++i)
+                entries.push_back(qt::FromQString(combo->itemText(i)));
+        return entries;
+    });
+}
+
+int ComboSelection(WindowHandle dialog, int id) {
+    return OnUiThread([&] {
+        const auto* combo = qobject_cast<const QComboBox*>(Child(dialog, id));
+        return combo ? combo->currentIndex() : -1;
+    });
+}
+
+int ProgressPosition(WindowHandle dialog, int id) {
+    return OnUiThread([&] {
+        const auto* bar = qobject_cast<const QProgressBar*>(Child(dialog, id));
+        return bar ? std::max(bar->value(), bar->minimum()) : 0;
+    });
+}
+
+LResult SendVolumeChange(WindowHandle window, unsigned event, std::uint32_t unitMask) {
+    VolumeBroadcast volume{sizeof(VolumeBroadcast), kDeviceTypeVolume, 0, unitMask, 0};
+    return OnUiThread([&] {
+        return qt::SendToWindow(window, msg::DeviceChange, event, reinterpret_cast<LParam>(&volume));
+    });
+}
+
+LResult SendDeviceChangeWithoutData(WindowHandle window, unsigned event) {
+    return OnUiThread([&] { return qt::SendToWindow(window, msg::DeviceChange, event, 0); });
+}
+
+LResult DefaultDeviceChangeResult(unsigned event) {
+    return DefaultDialogProc(nullptr, msg::DeviceChange, event, 0);
+}
+
+std::vector<std::wstring> SystemMenuItems(WindowHandle window) {
+    return OnUiThread([&] {
+        std::vector<std::wstring> items;
+        CSystemMenu menu = CWnd(window).GetSystemMenu();
+        if (!menu.IsValid()) return items;
+        for (const QAction* action : qt::DialogWindow::Of(window)->SystemMenu().actions())
+            items.push_back(action->isSeparator() ? std::wstring() : qt::FromQString(action->text()));
+        return items;
+    });
+}
+
+bool IsWaitCursorShown() {
+    return OnUiThread([] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    });
+}
+
+// The application's override cursor is the one every window shows under the
+// mouse.
+bool SendMouseOverCursor(WindowHandle window) {
+    return IsWindowAlive(window) && IsWaitCursorShown();
+}
+
+}  // namespace ui_driver
