@@ -1,5 +1,7 @@
 // CWnd on Qt: a window known by its handle, its texts, state and messages;
 // the default handling of the messages that have one.
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -120,13 +122,17 @@ void CWnd::CenterWindow() {
         QWidget* window = WidgetOf(m_hWnd);
         if (!window) return;
         const QWidget* owner = WidgetOf(platform::qt::OwnerOf(window));
-        QRect area;
-        if (owner && owner->isVisible() && !owner->isMinimized())
-            area = owner->frameGeometry();
-        else if (const QScreen* screen = QGuiApplication::primaryScreen())
-            area = screen->availableGeometry();
+        const bool overOwner = owner && owner->isVisible() && !owner->isMinimized();
+        const QScreen* screen = overOwner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect work = screen ? screen->availableGeometry() : QRect();
+        const QRect area = overOwner ? owner->frameGeometry() : work;
         QRect frame = window->frameGeometry();
         frame.moveCenter(area.center());
+        // An owner near a screen edge must not push the window off the screen.
+        if (!work.isEmpty()) {
+            frame.moveLeft(std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width())));
+            frame.moveTop(std::max(work.top(), std::min(frame.top(), work.bottom() + 1 - frame.height())));
+        }
         window->move(frame.topLeft());
     });
 }

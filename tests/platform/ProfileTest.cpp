@@ -25,12 +25,11 @@ std::string Content(const fs::path& file) {
 
 class ProfileTest : public testing::Test {
 protected:
-    void SetUp() override { fs::remove(file); }
-    void TearDown() override { fs::remove(file); }
-
     void Write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-    const fs::path file = fs::temp_directory_path() / "ut-profile-writer.ini";
+    // A folder of this test's own: tests may run side by side.
+    const testing_support::TempFolder folder;
+    const fs::path file = folder.Path() / "542UpdateTool.ini";
     const std::wstring path = file.wstring();
 };
 
@@ -68,10 +67,10 @@ TEST_F(ProfileTest, ANewFileHoldsTheOneSectionAndKey) {
 }
 
 TEST(ProfileFolder, IsTheProgramsFolderWhenWritableElseTheUsersConfigFolder) {
-    const fs::path config = fs::temp_directory_path() / "ut-profile-config";
-    fs::remove_all(config);
+    const testing_support::TempFolder home;
+    const fs::path config = home.Path() / "config";
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    const std::wstring writable = fs::temp_directory_path().wstring() + L"/";
+    const std::wstring writable = home.Prefix();
     EXPECT_EQ(platform::ProfileFolder(writable, L"542UpdateTool"), writable);
 
     UT_MEDIUM_OR_SKIP(readOnly, "UT_MEDIUM_READONLY");
@@ -82,7 +81,6 @@ TEST(ProfileFolder, IsTheProgramsFolderWhenWritableElseTheUsersConfigFolder) {
     EXPECT_TRUE(WriteProfileString(settings, L"LANGUAGE", L"SLCT_LANG", L"3000"));
     EXPECT_EQ(ReadProfileString(settings, L"LANGUAGE", L"SLCT_LANG"), L"3000");
     ::unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(config);
 }
 
 }  // namespace

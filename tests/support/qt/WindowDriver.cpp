@@ -272,6 +272,12 @@ Rect WorkArea() {
     return OnUiThread([] { return RectOf(QGuiApplication::primaryScreen()->availableGeometry()); });
 }
 
+void MoveWindowTo(WindowHandle window, int x, int y) {
+    OnUiThread([&] {
+        if (QWidget* widget = WidgetOf(window)) widget->move(x, y);
+    });
+}
+
 bool IsControlEnabled(WindowHandle dialog, int id) {
     return OnUiThread([&] {
         const QWidget* control = Child(dialog, id);
