@@ -7,10 +7,14 @@
 // - SystemFile.h (no sharing as an exclusive flock), FileSystem.h, Text.h
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
 // - Window.h's PostMessage onto message queues kept here, one per window
-//   handle, for a window backend to read.
+//   handle, for a window backend to read;
+// - Drives.h: removable volumes (mounted below /media or /run/media, or on a
+//   removable or usb/mmc/memstick/firewire block device) lettered E: onward
+//   in mount order, a drive's root its mount point; the mount table watched
+//   through libmount (Volumes.h says how an event loop delivers the changes).
 // Does not implement: the dialog framework (Wnd.h, Dialog.h, PaintDC.h,
-// SystemMenu.h, Controls.h, App.h, Icon.h), Drives.h, Profile.h, Shell.h;
-// those are a window backend's, not this one's.
+// SystemMenu.h, Controls.h, App.h, Icon.h), Profile.h, Shell.h; those are a
+// window backend's, not this one's.
 //
 // Paths are the program's Windows-style wide paths, used as Linux paths.
 #include <string>
@@ -21,6 +25,8 @@ namespace platform::posix {
 
 // A wide path as a Linux path: UTF-8, backslashes made slashes.
 std::string LocalPath(const std::wstring& path);
+// A Linux path (UTF-8) as wide text; bytes that are not UTF-8 become U+FFFD.
+std::wstring WidePath(const std::string& path);
 
 // The message queues behind PostMessage. A window registers a queue when it
 // opens and unregisters it when it goes; handles are never reused, so a post

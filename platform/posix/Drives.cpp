@@ -1,0 +1,56 @@
+// Drives on Linux: removable volumes lettered E: onward in mount order; a
+// drive's root is its mount point.
+#include "platform/Drives.h"
+
+#include "platform/posix/BlockDevices.h"
+#include "platform/posix/PosixApi.h"
+#include "platform/posix/MountTable.h"
+#include "platform/posix/Volumes.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<posix::Volume> CurrentVolumes() {
+    return posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf);
+}
+
+// Lettered from the mount table when first asked, then only by UpdateDrives.
+posix::DriveLetters& Letters() {
+    static posix::DriveLetters letters = [] {
+        posix::DriveLetters initial;
+        const std::vector<posix::Volume> volumes = CurrentVolumes();
+        while (initial.NextChange(volumes)) {
+        }
+        return initial;
+    }();
+    return letters;
+}
+
+std::wstring Wide(const std::string& utf8) { return posix::WidePath(utf8); }
+
+}  // namespace
+
+std::uint32_t LogicalDriveMask() { return Letters().Mask(); }
+
+std::wstring DriveRoot(wchar_t letter) { return Wide(Letters().Root(letter)); }
+
+unsigned DriveType(const std::wstring& root) {
+    return Letters().Present(posix::LocalPath(root)) ? kDriveRemovable : kDriveNoRootDir;
+}
+
+std::wstring VolumeName(const std::wstring& root) {
+    const posix::Volume* volume = Letters().Known(posix::LocalPath(root));
+    return volume ? Wide(posix::VolumeDisplayName(*volume)) : std::wstring();
+}
+
+void posix::UpdateDrives(const VolumeNotify& notify) {
+    const std::vector<Volume> volumes = CurrentVolumes();
+    while (const std::optional<DriveLetters::Change> change = Letters().NextChange(volumes)) {
+        VolumeBroadcast volume{sizeof(VolumeBroadcast), kDeviceTypeVolume, 0,
+                               1u << (change->letter - L'A'), 0};
+        notify(change->event, volume);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// The removable volumes behind platform/Drives.h on Linux. The drive letters
+// follow the mount table only when an event loop calls UpdateDrives, after
+// MountWatcher reported a change and the table settled for kMountSettleMs;
+// each change then reaches notify as Windows sends WM_DEVICECHANGE.
+#include <functional>
+
+#include "platform/Drives.h"
+
+namespace platform::posix {
+
+// Mounting tools often change the table several times for one medium.
+constexpr int kMountSettleMs = 10;
+
+using VolumeNotify = std::function<void(unsigned event, const VolumeBroadcast& volume)>;
+
+// On the thread that asks the drive functions (the user-interface thread).
+void UpdateDrives(const VolumeNotify& notify);
+
+}  // namespace platform::posix

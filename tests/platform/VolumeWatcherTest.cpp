@@ -1,0 +1,125 @@
+// Drives following real mounts: in a private mount namespace of the test
+// process, with a memory file system over /media, mounts and unmounts there
+// reach the watcher and become arrivals and removals of drive letters. Needs
+// root; skipped without it unless UT_REQUIRE_MEDIA is set.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Drives.h"
+#include "platform/posix/MountTable.h"
+#include "platform/posix/Volumes.h"
+
+using namespace platform;
+
+namespace {
+
+struct Notice {
+    unsigned event;
+    std::uint32_t unitMask;
+};
+
+class VolumeWatcherTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (::geteuid() != 0) return;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("ut-media", "/media", "tmpfs", 0, "size=1m,mode=0755") != 0)
+            s_namespaceError = std::strerror(errno);
+        else
+            s_inNamespace = true;
+    }
+
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            if (std::getenv("UT_REQUIRE_MEDIA")) FAIL() << "mount tests need root";
+            GTEST_SKIP() << "mount tests need root";
+        }
+        ASSERT_TRUE(s_inNamespace) << "no private mount namespace: " << s_namespaceError;
+        LogicalDriveMask();  // the letters of the table as it is now
+    }
+
+    static void Run(const std::string& command) {
+        ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
+    }
+
+    // Waits for the watcher, lets the table settle, and takes the changes as
+    // an event loop would.
+    std::vector<Notice> NextNotices() {
+        pollfd ready{m_watcher.Fd(), POLLIN, 0};
+        EXPECT_EQ(::poll(&ready, 1, 5000), 1) << "the watcher saw no change";
+        do m_watcher.TakeChanges();
+        while (::poll(&ready, 1, posix::kMountSettleMs) == 1);
+        std::vector<Notice> notices;
+        posix::UpdateDrives([&](unsigned event, const VolumeBroadcast& volume) {
+            EXPECT_EQ(volume.deviceType, kDeviceTypeVolume);
+            EXPECT_EQ(volume.size, sizeof(VolumeBroadcast));
+            notices.push_back({event, volume.unitMask});
+        });
+        return notices;
+    }
+
+    static wchar_t Letter(std::uint32_t mask) { return static_cast<wchar_t>(L'A' + __builtin_ctz(mask)); }
+
+    posix::MountWatcher m_watcher;
+    static inline bool s_inNamespace = false;
+    static inline std::string s_namespaceError;
+};
+
+TEST_F(VolumeWatcherTest, AMountUnderMediaArrivesAndItsUnmountRemovesIt) {
+    std::filesystem::create_directories("/media/stick");
+    Run("mount -t tmpfs -o size=64k ut-stick /media/stick");
+    std::vector<Notice> notices = NextNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, kDeviceArrival);
+    const wchar_t letter = Letter(notices[0].unitMask);
+    EXPECT_GE(letter, L'E');
+    EXPECT_TRUE(LogicalDriveMask() & notices[0].unitMask);
+    EXPECT_EQ(DriveRoot(letter), L"/media/stick/");
+    EXPECT_EQ(DriveType(L"/media/stick/"), kDriveRemovable);
+    EXPECT_EQ(VolumeName(L"/media/stick/"), L"");
+
+    Run("umount /media/stick");
+    notices = NextNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, kDeviceRemoveComplete);
+    EXPECT_EQ(Letter(notices[0].unitMask), letter);
+    EXPECT_FALSE(LogicalDriveMask() & notices[0].unitMask);
+    EXPECT_EQ(DriveType(DriveRoot(letter)), kDriveNoRootDir);
+    EXPECT_EQ(DriveRoot(letter), L"/media/stick/");
+}
+
+// An ext4 image on a loop device: a system image outside /media, a medium
+// below it, named by its label.
+TEST_F(VolumeWatcherTest, ALoopImageCountsOnlyBelowMedia) {
+    const std::string image = "/media/ut-image.ext4";
+    Run("truncate -s 4M " + image + " && mkfs.ext4 -q -F -L UTSTICK " + image);
+    Run("mount -t tmpfs ut-mnt /mnt && mkdir /mnt/image && mount -o loop " + image + " /mnt/image");
+    EXPECT_TRUE(NextNotices().empty());
+    Run("umount /mnt/image");
+    EXPECT_TRUE(NextNotices().empty());
+
+    std::filesystem::create_directories("/media/image");
+    Run("mount -o loop " + image + " /media/image");
+    std::vector<Notice> notices = NextNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, kDeviceArrival);
+    EXPECT_EQ(DriveRoot(Letter(notices[0].unitMask)), L"/media/image/");
+    EXPECT_EQ(VolumeName(L"/media/image/"), L"UTSTICK");
+    Run("umount /media/image && umount /mnt");
+    notices = NextNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, kDeviceRemoveComplete);
+    EXPECT_EQ(VolumeName(L"/media/image/"), L"UTSTICK");
+}
+
+}  // namespace
