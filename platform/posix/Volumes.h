@@ -2,7 +2,9 @@
 // The removable volumes behind platform/Drives.h on Linux. The drive letters
 // follow the mount table only when an event loop calls UpdateDrives, after
 // MountWatcher reported a change and the table settled for kMountSettleMs;
-// each change then reaches notify as Windows sends WM_DEVICECHANGE.
+// each change then reaches notify as Windows sends WM_DEVICECHANGE. The
+// letters are taken from the table the first time a drive function is asked,
+// so a watcher should ask one (LogicalDriveMask) when it starts.
 #include <functional>
 
 #include "platform/Drives.h"

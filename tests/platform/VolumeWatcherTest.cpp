@@ -4,13 +4,9 @@
 // root; skipped without it unless UT_REQUIRE_MEDIA is set.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +14,7 @@
 #include "platform/Drives.h"
 #include "platform/posix/MountTable.h"
 #include "platform/posix/Volumes.h"
+#include "support/MountNamespace.h"
 
 using namespace platform;
 
@@ -31,12 +28,7 @@ struct Notice {
 class VolumeWatcherTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (::geteuid() != 0) return;
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("ut-media", "/media", "tmpfs", 0, "size=1m,mode=0755") != 0)
-            s_namespaceError = std::strerror(errno);
-        else
-            s_inNamespace = true;
+        if (::geteuid() == 0) s_namespaceError = testing_support::EnterPrivateMediaNamespace();
     }
 
     void SetUp() override {
@@ -44,7 +36,7 @@ protected:
             if (std::getenv("UT_REQUIRE_MEDIA")) FAIL() << "mount tests need root";
             GTEST_SKIP() << "mount tests need root";
         }
-        ASSERT_TRUE(s_inNamespace) << "no private mount namespace: " << s_namespaceError;
+        ASSERT_EQ(s_namespaceError, "") << "no private mount namespace";
         LogicalDriveMask();  // the letters of the table as it is now
     }
 
@@ -71,7 +63,6 @@ protected:
     static wchar_t Letter(std::uint32_t mask) { return static_cast<wchar_t>(L'A' + __builtin_ctz(mask)); }
 
     posix::MountWatcher m_watcher;
-    static inline bool s_inNamespace = false;
     static inline std::string s_namespaceError;
 };
 
