@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     std::vector<double> ours, monitor, peer;
 
     {
-        qt::VolumeNotifier notifier([&](unsigned event, const VolumeBroadcast&) {
+        qt::VolumeNotifier notifier([&](unsigned event, std::uint32_t) {
             if (event == kDeviceArrival && !notifiedAt) notifiedAt = clock.nsecsElapsed();
         });
         posix::MountWatcher rawWatcher;

@@ -27,6 +27,8 @@ bool IsRemovableDisk(udev_device* device) {
     return disk && OrEmpty(udev_device_get_sysattr_value(disk, "removable")) == "1";
 }
 
+}  // namespace
+
 std::string FileSystemLabel(const std::string& deviceNode) {
     libmnt_cache* cache = mnt_new_cache();
     char* label = cache ? mnt_cache_find_tag_value(cache, deviceNode.c_str(), "LABEL") : nullptr;
@@ -34,8 +36,6 @@ std::string FileSystemLabel(const std::string& deviceNode) {
     mnt_unref_cache(cache);  // frees label too
     return result;
 }
-
-}  // namespace
 
 std::optional<BlockDevice> BlockDeviceOf(unsigned major, unsigned minor) {
     const std::unique_ptr<udev, UdevRelease> context(udev_new());
@@ -53,9 +53,6 @@ std::optional<BlockDevice> BlockDeviceOf(unsigned major, unsigned minor) {
     for (udev_list_entry* entry = udev_device_get_properties_list_entry(device.get()); entry;
          entry = udev_list_entry_get_next(entry))
         result.properties[udev_list_entry_get_name(entry)] = OrEmpty(udev_list_entry_get_value(entry));
-    // Without a running udev its database has no file system records.
-    if (!result.properties.count("ID_FS_LABEL"))
-        result.properties["ID_FS_LABEL"] = FileSystemLabel(OrEmpty(udev_device_get_devnode(device.get())));
     return result;
 }
 

@@ -12,7 +12,12 @@ namespace platform {
 namespace {
 
 std::vector<posix::Volume> CurrentVolumes() {
-    return posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf);
+    std::vector<posix::Volume> volumes =
+        posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf);
+    for (posix::Volume& volume : volumes)
+        if (volume.label.empty() && !volume.device.empty())
+            volume.label = posix::FileSystemLabel(volume.device);
+    return volumes;
 }
 
 // Lettered from the mount table when first asked, then only by UpdateDrives.
@@ -46,11 +51,8 @@ std::wstring VolumeName(const std::wstring& root) {
 
 void posix::UpdateDrives(const VolumeNotify& notify) {
     const std::vector<Volume> volumes = CurrentVolumes();
-    while (const std::optional<DriveLetters::Change> change = Letters().NextChange(volumes)) {
-        VolumeBroadcast volume{sizeof(VolumeBroadcast), kDeviceTypeVolume, 0,
-                               1u << (change->letter - L'A'), 0};
-        notify(change->event, volume);
-    }
+    while (const std::optional<DriveLetters::Change> change = Letters().NextChange(volumes))
+        notify(change->event, 1u << (change->letter - L'A'));
 }
 
 }  // namespace platform

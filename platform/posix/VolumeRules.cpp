@@ -66,12 +66,13 @@ std::vector<Volume> RemovableVolumes(const std::vector<MountedFileSystem>& table
         const std::optional<BlockDevice> device =
             mount.major != 0 ? lookup(mount.major, mount.minor) : std::nullopt;
         if (!IsRemovableVolume(mount, device ? &*device : nullptr)) continue;
-        volumes.push_back({mount.id, mount.target, device ? LabelOf(*device) : std::string()});
+        if (device)
+            volumes.push_back({mount.id, mount.target, Property(*device, "ID_FS_LABEL"), Property(*device, "DEVNAME")});
+        else
+            volumes.push_back({mount.id, mount.target, {}, {}});
     }
     return volumes;
 }
-
-std::string LabelOf(const BlockDevice& device) { return Property(device, "ID_FS_LABEL"); }
 
 std::optional<DriveLetters::Change> DriveLetters::NextChange(const std::vector<Volume>& volumes) {
     const auto same = [](const Volume& a, const Volume& b) {

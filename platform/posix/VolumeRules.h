@@ -27,7 +27,7 @@ struct BlockDevice {
     std::string name;                              // kernel name: sdb1, loop0, dm-0
     bool removable = false;                        // the disk's removable flag
     std::vector<std::string> parentSubsystems;     // nearest first: scsi, usb, pci
-    std::map<std::string, std::string> properties; // ID_BUS, ID_CDROM, ID_FS_LABEL
+    std::map<std::string, std::string> properties; // DEVNAME, ID_BUS, ID_FS_LABEL
 };
 
 // A removable volume: where it is mounted and the name its file system gives.
@@ -35,6 +35,7 @@ struct Volume {
     int mountId = 0;
     std::string mountPoint;
     std::string label;
+    std::string device;  // the block device's node, empty for none
 };
 
 // The block device of a mount's device number, if there is one.
@@ -50,9 +51,6 @@ bool IsRemovableVolume(const MountedFileSystem& mount, const BlockDevice* device
 // (the mount on top), none on the root file system's device.
 std::vector<Volume> RemovableVolumes(const std::vector<MountedFileSystem>& table,
                                      BlockDeviceLookup lookup);
-
-// The file system's label of a block device, empty when it has none.
-std::string LabelOf(const BlockDevice& device);
 
 // Drive letters for the removable volumes, E: to Z:, the lowest free letter
 // to each new volume. A letter whose volume went keeps its mount point until

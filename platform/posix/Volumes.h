@@ -5,16 +5,16 @@
 // each change then reaches notify as Windows sends WM_DEVICECHANGE. The
 // letters are taken from the table the first time a drive function is asked,
 // so a watcher should ask one (LogicalDriveMask) when it starts.
+#include <cstdint>
 #include <functional>
-
-#include "platform/Drives.h"
 
 namespace platform::posix {
 
 // Mounting tools often change the table several times for one medium.
 constexpr int kMountSettleMs = 10;
 
-using VolumeNotify = std::function<void(unsigned event, const VolumeBroadcast& volume)>;
+// event: kDeviceArrival or kDeviceRemoveComplete; unitMask: the letter's bit.
+using VolumeNotify = std::function<void(unsigned event, std::uint32_t unitMask)>;
 
 // On the thread that asks the drive functions (the user-interface thread).
 void UpdateDrives(const VolumeNotify& notify);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/Drives.h"
+
 namespace platform::qt {
 
 VolumeNotifier::VolumeNotifier(posix::VolumeNotify notify, QObject* parent)

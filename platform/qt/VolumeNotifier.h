@@ -1,9 +1,9 @@
 #pragma once
 // Removable volumes arriving and leaving, delivered by the Qt event loop: the
 // mount table's watcher in a QSocketNotifier, the table left to settle for a
-// moment, then each change handed to notify in order, as Windows sends
-// WM_DEVICECHANGE to the top-level windows. No timer runs while nothing
-// changes.
+// moment, then each change handed to notify in order, on the windows' thread,
+// once the drive letters show it; notify then sends WM_DEVICECHANGE to the
+// dialogs as Windows does. No timer runs while nothing changes.
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>

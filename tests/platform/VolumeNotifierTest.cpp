@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/Drives.h"
 #include "support/MountNamespace.h"
 
 using namespace platform;
@@ -32,8 +33,8 @@ TEST(VolumeNotifier, DeliversAMountAndItsUnmountFromTheEventLoop) {
     QCoreApplication app(argc, argv);
 
     std::vector<std::pair<unsigned, std::uint32_t>> notices;
-    qt::VolumeNotifier notifier([&](unsigned event, const VolumeBroadcast& volume) {
-        notices.emplace_back(event, volume.unitMask);
+    qt::VolumeNotifier notifier([&](unsigned event, std::uint32_t unitMask) {
+        notices.emplace_back(event, unitMask);
         app.quit();
     });
     QTimer giveUp;

@@ -52,11 +52,8 @@ protected:
         do m_watcher.TakeChanges();
         while (::poll(&ready, 1, posix::kMountSettleMs) == 1);
         std::vector<Notice> notices;
-        posix::UpdateDrives([&](unsigned event, const VolumeBroadcast& volume) {
-            EXPECT_EQ(volume.deviceType, kDeviceTypeVolume);
-            EXPECT_EQ(volume.size, sizeof(VolumeBroadcast));
-            notices.push_back({event, volume.unitMask});
-        });
+        posix::UpdateDrives(
+            [&](unsigned event, std::uint32_t unitMask) { notices.push_back({event, unitMask}); });
         return notices;
     }
 
