@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Drives.h"
 #include "platform/posix/BlockDevices.h"
 #include "platform/posix/MountTable.h"
 #include "platform/qt/VolumeNotifier.h"
