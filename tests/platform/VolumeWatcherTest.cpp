@@ -15,6 +15,7 @@
 #include "platform/posix/MountTable.h"
 #include "platform/posix/Volumes.h"
 #include "support/MountNamespace.h"
+#include "ui/DriveList.h"
 
 using namespace platform;
 
@@ -102,12 +103,15 @@ TEST_F(VolumeWatcherTest, ALoopImageCountsOnlyBelowMedia) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].event, kDeviceArrival);
     EXPECT_EQ(DriveRoot(Letter(notices[0].unitMask)), L"/media/image/");
-    EXPECT_EQ(VolumeName(L"/media/image/"), L"UTSTICK");
+    const std::wstring entry = L"/media/image/ (UTSTICK, Removable Disk)";
+    EXPECT_EQ(DriveLabel(L"/media/image/", 0), entry);
+    EXPECT_EQ(RootOfLabel(entry), L"/media/image/");
     Run("umount /media/image && umount /mnt");
     notices = NextNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].event, kDeviceRemoveComplete);
-    EXPECT_EQ(VolumeName(L"/media/image/"), L"UTSTICK");
+    // The removal still finds the list's entry by its label.
+    EXPECT_EQ(DriveLabel(DriveRoot(Letter(notices[0].unitMask)), 0), entry);
 }
 
 }  // namespace
