@@ -66,10 +66,12 @@ std::vector<Volume> RemovableVolumes(const std::vector<MountedFileSystem>& table
         const std::optional<BlockDevice> device =
             mount.major != 0 ? lookup(mount.major, mount.minor) : std::nullopt;
         if (!IsRemovableVolume(mount, device ? &*device : nullptr)) continue;
-        if (device)
-            volumes.push_back({mount.id, mount.target, Property(*device, "ID_FS_LABEL"), Property(*device, "DEVNAME")});
-        else
-            volumes.push_back({mount.id, mount.target, {}, {}});
+        Volume volume{mount.id, mount.target, {}, {}};
+        if (device) {
+            volume.label = Property(*device, "ID_FS_LABEL");
+            volume.device = Property(*device, "DEVNAME");
+        }
+        volumes.push_back(volume);
     }
     return volumes;
 }
