@@ -2,9 +2,9 @@
 # install-deb.sh CPACK BUILD_DIR WORK_DIR [PROGRAM]: makes the build's .deb,
 # installs it into this system with dpkg, checks the folder in /opt, the
 # desktop entry and icons in /usr/share and, when PROGRAM (the program's
-# name) is given, starts the installed program from the PATH on Qt's
-# offscreen platform and sees it run its window; then removes the package
-# and checks that nothing of it stays. Needs root; exits 77 (skipped)
+# name) is given, starts the installed program from the PATH on the X
+# display (Xvfb in the test run) and waits for its main window; then removes
+# the package and checks that nothing of it stays. Needs root; exits 77 (skipped)
 # without it unless UT_REQUIRE_MEDIA is set.
 set -euo pipefail
 cpack=$1 build=$2 work=$3 program=${4:-}
@@ -40,15 +40,19 @@ done
 if [ -n "$program" ]; then
   [ -x "$folder/$program" ] || fail "$folder/$program is not installed"
   [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not on the PATH"
+  [ -n "${DISPLAY:-}" ] || fail "no X display to show the installed program on"
   log=$work/program.log
-  QT_QPA_PLATFORM=offscreen "$program" >"$log" 2>&1 &
+  QT_QPA_PLATFORM=xcb "$program" >"$log" 2>&1 &
   pid=$!
-  # Up: still running after its start, waiting in its event loop, with the
-  # instruction documents of its own folder found beside it.
-  sleep 3
-  kill -0 "$pid" 2>/dev/null || { cat "$log"; fail "the installed program ended at once"; }
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --pid "$pid" --name 'System Update for Tavrio' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  [ -n "$window" ] || { cat "$log"; fail "the installed program showed no main window"; }
   [ "$(readlink "/proc/$pid/exe")" = "$folder/$program" ] || fail "the program did not run from $folder"
-  grep -q ' S ' "/proc/$pid/stat" || fail "the program is not waiting in its event loop"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 fi
