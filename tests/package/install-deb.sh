@@ -61,4 +61,4 @@ dpkg -r 542updatetool >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dp
 trap - EXIT
 [ ! -e "$folder" ] && [ ! -e /usr/share/applications/542UpdateTool.desktop ] || fail "files stayed after dpkg -r"
 [ ! -e /usr/bin/542UpdateTool ] || fail "/usr/bin/542UpdateTool stayed after dpkg -r"
-echo "the .deb installs, its program starts, and it removes cleanly"
+echo "the .deb installs${program:+, its program shows its main window} and removes cleanly"
