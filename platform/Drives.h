@@ -10,7 +10,8 @@ std::uint32_t LogicalDriveMask();
 
 // The root of the drive with this letter, where paths on it begin: the
 // letter, a colon and a backslash (E:\) on Windows; on Linux the mount point,
-// ending in '/', of the volume that has the letter (or last had it).
+// ending in '/', of the volume that has the letter (or last had it), and the
+// Windows form for a letter that no volume had yet.
 std::wstring DriveRoot(wchar_t letter);
 
 // The type of the drive whose root is given.

@@ -38,7 +38,10 @@ std::wstring Wide(const std::string& utf8) { return posix::WidePath(utf8); }
 
 std::uint32_t LogicalDriveMask() { return Letters().Mask(); }
 
-std::wstring DriveRoot(wchar_t letter) { return Wide(Letters().Root(letter)); }
+std::wstring DriveRoot(wchar_t letter) {
+    const std::string root = Letters().Root(letter);
+    return root.empty() ? std::wstring{letter, L':', L'\\'} : Wide(root);
+}
 
 unsigned DriveType(const std::wstring& root) {
     return Letters().Present(posix::LocalPath(root)) ? kDriveRemovable : kDriveNoRootDir;

@@ -85,6 +85,9 @@ TEST_F(VolumeWatcherTest, AMountUnderMediaArrivesAndItsUnmountRemovesIt) {
     EXPECT_FALSE(LogicalDriveMask() & notices[0].unitMask);
     EXPECT_EQ(DriveType(DriveRoot(letter)), kDriveNoRootDir);
     EXPECT_EQ(DriveRoot(letter), L"/media/stick/");
+    // A letter no volume had names no drive, as on Windows.
+    EXPECT_EQ(DriveRoot(L'Z'), L"Z:\\");
+    EXPECT_EQ(DriveType(L"Z:\\"), kDriveNoRootDir);
 }
 
 // An ext4 image on a loop device: a system image outside /media, a medium
