@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/Drives.h"
@@ -27,10 +28,13 @@ TEST(VolumeNotifier, DeliversAMountAndItsUnmountFromTheEventLoop) {
         GTEST_SKIP() << "mount tests need root";
     }
     ASSERT_EQ(testing_support::EnterPrivateMediaNamespace(), "");
+    // The test program's own application object where it has one.
     int argc = 1;
     char name[] = "volume_notifier_tests";
     char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> ownApp;
+    if (!QCoreApplication::instance()) ownApp = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *QCoreApplication::instance();
 
     std::vector<std::pair<unsigned, std::uint32_t>> notices;
     qt::VolumeNotifier notifier([&](unsigned event, std::uint32_t unitMask) {
