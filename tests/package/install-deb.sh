@@ -23,7 +23,8 @@ deb=$(ls "$work"/*.deb)
 # One package install at a time on this machine (see scripts/lib.sh).
 exec 9>/var/lock/ut-install-packages.lock
 flock 9
-trap 'dpkg -r 542updatetool >/dev/null 2>&1 || true' EXIT
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; dpkg -r 542updatetool >/dev/null 2>&1 || true' EXIT
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i $deb"; }
 
 folder=/opt/542UpdateTool
@@ -42,11 +43,12 @@ if [ -n "$program" ]; then
   [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not on the PATH"
   [ -n "${DISPLAY:-}" ] || fail "no X display to show the installed program on"
   log=$work/program.log
-  QT_QPA_PLATFORM=xcb "$program" >"$log" 2>&1 &
+  # Without the lock's descriptor, which it would hold for as long as it runs.
+  QT_QPA_PLATFORM=xcb "$program" >"$log" 2>&1 9>&- &
   pid=$!
   window=
   for _ in $(seq 100); do
-    window=$(xdotool search --pid "$pid" --name 'System Update for Tavrio' 2>/dev/null | head -n 1)
+    window=$(xdotool search --pid "$pid" --name 'System Update for Tavrio' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
@@ -55,6 +57,7 @@ if [ -n "$program" ]; then
   [ "$(readlink "/proc/$pid/exe")" = "$folder/$program" ] || fail "the program did not run from $folder"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  pid=
 fi
 
 dpkg -r 542updatetool >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r"; }
