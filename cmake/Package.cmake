@@ -1,6 +1,7 @@
 # The folder users get, made by `cmake --install` and packed by CPack as a
-# ZIP: the program, the five instruction documents and PROG\ (verup.inf and
-# the files it names), all at the folder's root.
+# ZIP (Windows) or a .tar.gz and a .deb (Linux): the program, the five
+# instruction documents and PROG\ (verup.inf and the files it names), all at
+# the folder's root; on Linux also share/ with the desktop entry and icons.
 add_subdirectory(docs)
 
 if(TARGET 542UpdateTool)
@@ -17,6 +18,9 @@ else()
   set(package_system linux)
 endif()
 set(CPACK_GENERATOR ZIP)
+if(NOT WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/LinuxPackage.cmake)
+endif()
 set(CPACK_PACKAGE_NAME 542UpdateTool)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME 542UpdateTool-${PROJECT_VERSION}-${package_system})

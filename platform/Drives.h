@@ -8,8 +8,18 @@ namespace platform {
 // Bit n set: drive letter A + n exists.
 std::uint32_t LogicalDriveMask();
 
-// The type of the drive whose root (such as E:\) is given.
+// The root of the drive with this letter, where paths on it begin: the
+// letter, a colon and a backslash (E:\) on Windows; on Linux the mount point,
+// ending in '/', of the volume that has the letter (or last had it), and the
+// Windows form for a letter that no volume had yet.
+std::wstring DriveRoot(wchar_t letter);
+
+// The type of the drive whose root is given.
 unsigned DriveType(const std::wstring& root);
+
+// The volume's own name to show beside its root, or empty: on Linux its
+// label where the mount point does not already say it; Windows shows none.
+std::wstring VolumeName(const std::wstring& root);
 constexpr unsigned kDriveNoRootDir = 1;  // the letter names no drive
 constexpr unsigned kDriveRemovable = 2;
 

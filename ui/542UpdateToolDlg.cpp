@@ -198,7 +198,7 @@ void C542UpdateToolDlg::ShowBox(unsigned textBase, unsigned captionBase, unsigne
 
 void C542UpdateToolDlg::RefreshDriveList() {
     m_cbDrive.ResetContent();
-    for (const std::wstring& root : ListedDriveRoots(LogicalDriveMask(), DriveType, PathExists))
+    for (const std::wstring& root : ListedDriveRoots(LogicalDriveMask(), DriveRoot, DriveType, PathExists))
         m_cbDrive.AddString(DriveLabel(root, m_nLangOffset));
     if (m_cbDrive.GetCount() < 1)
         GetDlgItem(IDC_BUTTON_COPY).EnableWindow(false);

@@ -20,22 +20,27 @@ wchar_t DriveLetterFromMask(std::uint32_t mask) {
     return static_cast<wchar_t>(L'A' + i);
 }
 
-std::wstring DriveRoot(wchar_t letter) { return {letter, L':', L'\\'}; }
-
 std::wstring DriveLabel(const std::wstring& root, std::int32_t langOffset) {
-    return root + L" (" + LoadLangString(langOffset, kRemovableDiskText) + L")";
+    const std::wstring kind = LoadLangString(langOffset, kRemovableDiskText);
+    const std::wstring name = platform::VolumeName(root);
+    return root + L" (" + (name.empty() ? kind : name + L", " + kind) + L")";
 }
 
-std::wstring RootOfLabel(const std::wstring& label) { return label.substr(0, 3); }
+std::wstring RootOfLabel(const std::wstring& label) {
+    for (std::size_t end = label.find(L" ("); end != std::wstring::npos; end = label.find(L" (", end + 1))
+        if (end > 0 && (label[end - 1] == L'\\' || label[end - 1] == L'/')) return label.substr(0, end);
+    return label.substr(0, 3);
+}
 
 std::vector<std::wstring> ListedDriveRoots(
-    std::uint32_t mask, const std::function<unsigned(const std::wstring&)>& driveType,
+    std::uint32_t mask, const std::function<std::wstring(wchar_t)>& driveRoot,
+    const std::function<unsigned(const std::wstring&)>& driveType,
     const std::function<bool(const std::wstring&)>& reachable) {
     std::vector<std::wstring> roots;
     for (unsigned bit = 0; bit < kMaskBits && (mask >> bit) != 0; ++bit) {
         if ((mask >> bit & 1) == 0) continue;
         const wchar_t letter = static_cast<wchar_t>(L'A' + bit);
-        const std::wstring root = DriveRoot(letter);
+        const std::wstring root = driveRoot(letter);
         if (driveType(root) != platform::kDriveRemovable) continue;
         if (letter == L'A' || letter == L'B') continue;
         if (reachable(root)) roots.push_back(root);

@@ -10,20 +10,21 @@
 // when none of them is set.
 wchar_t DriveLetterFromMask(std::uint32_t mask);
 
-// The root of a drive letter, such as E:\ .
-std::wstring DriveRoot(wchar_t letter);
-
 // The entry of a drive in the list: the root and the language's name of a
-// removable disk, "E:\ (Removable Disk)".
+// removable disk, "E:\ (Removable Disk)"; a volume with a name of its own
+// (Linux) has it first: "/mnt/a/ (STICK, Removable Disk)".
 std::wstring DriveLabel(const std::wstring& root, std::int32_t langOffset);
 
-// The root at the start of an entry; a shorter entry stays whole.
+// The root at the start of an entry: up to the first path separator that
+// " (" follows (E:\ , /media/stick/), else the first three characters; a
+// shorter entry stays whole.
 std::wstring RootOfLabel(const std::wstring& label);
 
 // The roots of the logical drives of mask that the list shows, by letter:
 // removable, not A or B, and reachable. The tests run in that order.
 std::vector<std::wstring> ListedDriveRoots(
-    std::uint32_t mask, const std::function<unsigned(const std::wstring&)>& driveType,
+    std::uint32_t mask, const std::function<std::wstring(wchar_t)>& driveRoot,
+    const std::function<unsigned(const std::wstring&)>& driveType,
     const std::function<bool(const std::wstring&)>& reachable);
 
 // After the entry at index was removed and remaining entries are left: the

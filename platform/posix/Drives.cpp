@@ -1,11 +1,61 @@
-// Drives on Linux until the removable-volume service gives them letters:
-// no logical drive exists, so every root names no drive.
+// Drives on Linux: removable volumes lettered E: onward in mount order; a
+// drive's root is its mount point.
 #include "platform/Drives.h"
+
+#include "platform/posix/BlockDevices.h"
+#include "platform/posix/PosixApi.h"
+#include "platform/posix/MountTable.h"
+#include "platform/posix/Volumes.h"
 
 namespace platform {
 
-std::uint32_t LogicalDriveMask() { return 0; }
+namespace {
 
-unsigned DriveType(const std::wstring&) { return kDriveNoRootDir; }
+std::vector<posix::Volume> CurrentVolumes() {
+    std::vector<posix::Volume> volumes =
+        posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf);
+    for (posix::Volume& volume : volumes)
+        if (volume.label.empty() && !volume.device.empty())
+            volume.label = posix::FileSystemLabel(volume.device);
+    return volumes;
+}
+
+// Lettered from the mount table when first asked, then only by UpdateDrives.
+posix::DriveLetters& Letters() {
+    static posix::DriveLetters letters = [] {
+        posix::DriveLetters initial;
+        const std::vector<posix::Volume> volumes = CurrentVolumes();
+        while (initial.NextChange(volumes)) {
+        }
+        return initial;
+    }();
+    return letters;
+}
+
+std::wstring Wide(const std::string& utf8) { return posix::WidePath(utf8); }
+
+}  // namespace
+
+std::uint32_t LogicalDriveMask() { return Letters().Mask(); }
+
+std::wstring DriveRoot(wchar_t letter) {
+    const std::string root = Letters().Root(letter);
+    return root.empty() ? std::wstring{letter, L':', L'\\'} : Wide(root);
+}
+
+unsigned DriveType(const std::wstring& root) {
+    return Letters().Present(posix::LocalPath(root)) ? kDriveRemovable : kDriveNoRootDir;
+}
+
+std::wstring VolumeName(const std::wstring& root) {
+    const posix::Volume* volume = Letters().Known(posix::LocalPath(root));
+    return volume ? Wide(posix::VolumeDisplayName(*volume)) : std::wstring();
+}
+
+void posix::UpdateDrives(const VolumeNotify& notify) {
+    const std::vector<Volume> volumes = CurrentVolumes();
+    while (const std::optional<DriveLetters::Change> change = Letters().NextChange(volumes))
+        notify(change->event, 1u << (change->letter - L'A'));
+}
 
 }  // namespace platform

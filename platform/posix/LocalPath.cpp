@@ -12,4 +12,12 @@ std::string LocalPath(const std::wstring& path) {
     return local;
 }
 
+std::wstring WidePath(const std::string& path) {
+    std::wstring wide;
+    wide.reserve(path.size());
+    for (std::size_t pos = 0; pos < path.size();)
+        wide += static_cast<wchar_t>(utf8::Decode(path, pos).value_or(0xFFFD));
+    return wide;
+}
+
 }  // namespace platform::posix

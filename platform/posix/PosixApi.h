@@ -9,10 +9,12 @@
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
 // - Profile.h, changing files in place (other lines stay as they were), and
 //   the settings folder beside the program or under $XDG_CONFIG_HOME;
-// - Drives.h with no logical drive, until a volume service gives drive
-//   letters to removable volumes;
 // - Window.h's PostMessage onto message queues kept here, one per window
-//   handle, in builds without windows (the Qt backend has its own).
+//   handle, in builds without windows (the Qt backend has its own);
+// - Drives.h: removable volumes (mounted below /media or /run/media, or on a
+//   removable or usb/mmc/memstick/firewire block device) lettered E: onward
+//   in mount order, a drive's root its mount point; the mount table watched
+//   through libmount (Volumes.h says how an event loop delivers the changes).
 // Does not implement: the dialog framework (Wnd.h, Dialog.h, PaintDC.h,
 // SystemMenu.h, Controls.h, App.h, Icon.h) and Shell.h; those are the Qt
 // backend's (platform/qt/QtBackend.h).
@@ -26,6 +28,8 @@ namespace platform::posix {
 
 // A wide path as a Linux path: UTF-8, backslashes made slashes.
 std::string LocalPath(const std::wstring& path);
+// A Linux path (UTF-8) as wide text; bytes that are not UTF-8 become U+FFFD.
+std::wstring WidePath(const std::string& path);
 
 // The message queues behind PostMessage. A window registers a queue when it
 // opens and unregisters it when it goes; handles are never reused, so a post

@@ -1,12 +1,16 @@
 // The program's entry on Qt: the Qt application, then the one application
 // object. Its windows are modal dialogs that InitInstance runs, each with its
-// own event loop; when it returns, the program is done.
+// own event loop; when it returns, the program is done. Removable volumes
+// arriving and leaving reach the windows as WM_DEVICECHANGE meanwhile.
 #include <QApplication>
 
 #include "platform/App.h"
+#include "platform/qt/VolumeNotifications.h"
+#include "platform/qt/VolumeNotifier.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    const platform::qt::VolumeNotifier volumes(platform::qt::BroadcastVolumeChange);
     if (CWinApp* app = AfxGetApp()) app->InitInstance();
     return 0;
 }

@@ -25,6 +25,10 @@ static_assert(offsetof(VolumeBroadcast, flags) == offsetof(DEV_BROADCAST_VOLUME,
 
 std::uint32_t LogicalDriveMask() { return ::GetLogicalDrives(); }
 
+std::wstring DriveRoot(wchar_t letter) { return {letter, L':', L'\\'}; }
+
 unsigned DriveType(const std::wstring& root) { return ::GetDriveTypeW(root.c_str()); }
+
+std::wstring VolumeName(const std::wstring&) { return {}; }
 
 }  // namespace platform

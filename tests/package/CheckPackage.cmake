@@ -1,14 +1,21 @@
-# Packs the build with CPack and checks the ZIP: one folder, named as the
-# package, holding the program (when PROGRAM is set), the five instruction documents
-# and PROG/ with verup.inf and exactly the files that verup.inf names.
+# Packs the build with CPack and checks the archive (the ZIP on Windows, the
+# .tar.gz on Linux): one folder, named as the package, holding the program
+# (when PROGRAM is set), the five instruction documents and PROG/ with
+# verup.inf and exactly the files that verup.inf names; on Linux also the
+# desktop entry and the icons under share/.
 include(${BUILD_DIR}/CPackConfig.cmake)
 set(PACKAGE_NAME ${CPACK_PACKAGE_FILE_NAME})
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
 
-execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
+if(CPACK_GENERATOR STREQUAL "ZIP")
+  set(zip ${WORK_DIR}/${PACKAGE_NAME}.zip)
+else()
+  set(CPACK_GENERATOR TGZ)
+  set(zip ${WORK_DIR}/${PACKAGE_NAME}.tar.gz)
+endif()
+execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -G ${CPACK_GENERATOR} -B ${WORK_DIR}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-set(zip ${WORK_DIR}/${PACKAGE_NAME}.zip)
 if(NOT status EQUAL 0 OR NOT EXISTS ${zip})
   message(FATAL_ERROR "cpack did not make ${zip} (${status}):\n${output}")
 endif()
@@ -55,6 +62,14 @@ foreach(language EN FR GE ES NL)
   list(APPEND expected ${PACKAGE_NAME}/Tavrio_${language}.pdf)
 endforeach()
 list(APPEND expected ${PACKAGE_NAME}/PROG/verup.inf)
+if(CPACK_GENERATOR STREQUAL "TGZ")
+  list(APPEND expected
+    ${PACKAGE_NAME}/share/applications/542UpdateTool.desktop
+    ${PACKAGE_NAME}/share/icons/hicolor/scalable/apps/542UpdateTool.svg)
+  foreach(size 16 24 32 48 64 128 256)
+    list(APPEND expected ${PACKAGE_NAME}/share/icons/hicolor/${size}x${size}/apps/542UpdateTool.png)
+  endforeach()
+endif()
 foreach(name IN LISTS names)
   list(APPEND expected ${PACKAGE_NAME}/PROG/${name})
 endforeach()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Drives.h"
 #include "ui/DriveList.h"
 #include "ui/resource.h"
 
@@ -9,7 +10,7 @@ using namespace ui_driver;
 
 std::vector<std::wstring> Labels(const std::wstring& letters, std::int32_t offset) {
     std::vector<std::wstring> labels;
-    for (const wchar_t letter : letters) labels.push_back(DriveLabel(DriveRoot(letter), offset));
+    for (const wchar_t letter : letters) labels.push_back(DriveLabel(platform::DriveRoot(letter), offset));
     return labels;
 }
 

@@ -1,0 +1,74 @@
+#include "platform/posix/MountTable.h"
+
+#include <libmount.h>
+#include <sys/sysmacros.h>
+
+#include <cstdio>
+#include <system_error>
+
+namespace platform::posix {
+
+namespace {
+
+struct TableRelease {
+    void operator()(libmnt_table* table) const { mnt_unref_table(table); }
+};
+using Table = std::unique_ptr<libmnt_table, TableRelease>;
+
+struct IterRelease {
+    void operator()(libmnt_iter* iter) const { mnt_free_iter(iter); }
+};
+
+const char* OrEmpty(const char* text) { return text ? text : ""; }
+
+std::vector<MountedFileSystem> Entries(libmnt_table* table) {
+    std::vector<MountedFileSystem> entries;
+    const std::unique_ptr<libmnt_iter, IterRelease> iter(mnt_new_iter(MNT_ITER_FORWARD));
+    libmnt_fs* fs = nullptr;
+    while (iter && mnt_table_next_fs(table, iter.get(), &fs) == 0) {
+        const dev_t device = mnt_fs_get_devno(fs);
+        entries.push_back({mnt_fs_get_id(fs), OrEmpty(mnt_fs_get_source(fs)),
+                           OrEmpty(mnt_fs_get_target(fs)), OrEmpty(mnt_fs_get_fstype(fs)),
+                           major(device), minor(device)});
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<MountedFileSystem> ReadMountTable() {
+    const Table table(mnt_new_table());
+    if (!table || mnt_table_parse_file(table.get(), "/proc/self/mountinfo") != 0) return {};
+    return Entries(table.get());
+}
+
+std::vector<MountedFileSystem> ParseMountInfo(const std::string& text) {
+    const Table table(mnt_new_table());
+    std::FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    if (!table || !stream) {
+        if (stream) std::fclose(stream);
+        return {};
+    }
+    const int parsed = mnt_table_parse_stream(table.get(), stream, "mountinfo");
+    std::fclose(stream);
+    return parsed == 0 ? Entries(table.get()) : std::vector<MountedFileSystem>{};
+}
+
+void MountWatcher::Release::operator()(libmnt_monitor* monitor) const { mnt_unref_monitor(monitor); }
+
+MountWatcher::MountWatcher() : m_monitor(mnt_new_monitor()) {
+    if (!m_monitor) throw std::system_error(ENOMEM, std::generic_category(), "mnt_new_monitor");
+    int result = mnt_monitor_enable_kernel(m_monitor.get(), 1);
+    if (result == 0) result = mnt_monitor_get_fd(m_monitor.get()) < 0 ? -errno : 0;
+    if (result < 0) throw std::system_error(-result, std::generic_category(), "mount table monitor");
+}
+
+int MountWatcher::Fd() const { return mnt_monitor_get_fd(m_monitor.get()); }
+
+bool MountWatcher::TakeChanges() {
+    bool changed = false;
+    while (mnt_monitor_next_change(m_monitor.get(), nullptr, nullptr) == 0) changed = true;
+    return changed;
+}
+
+}  // namespace platform::posix

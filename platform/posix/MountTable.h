@@ -1,0 +1,35 @@
+#pragma once
+// The kernel's mount table through libmount: read whole, and watched for
+// changes without polling.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/posix/VolumeRules.h"
+
+struct libmnt_monitor;
+
+namespace platform::posix {
+
+// The mount table of this process's mount namespace.
+std::vector<MountedFileSystem> ReadMountTable();
+// A mount table in the text form of /proc/self/mountinfo.
+std::vector<MountedFileSystem> ParseMountInfo(const std::string& text);
+
+// Watches the kernel's mount table. Its file descriptor becomes readable when
+// the table changes; any event loop can wait on it.
+class MountWatcher {
+public:
+    MountWatcher();  // throws std::system_error when the kernel table cannot be watched
+    int Fd() const;
+    // Takes every pending change; true when there was one.
+    bool TakeChanges();
+
+private:
+    struct Release {
+        void operator()(libmnt_monitor* monitor) const;
+    };
+    std::unique_ptr<libmnt_monitor, Release> m_monitor;
+};
+
+}  // namespace platform::posix

@@ -1,0 +1,27 @@
+#pragma once
+// Removable volumes arriving and leaving, delivered by the Qt event loop: the
+// mount table's watcher in a QSocketNotifier, the table left to settle for a
+// moment, then each change handed to notify in order, on the windows' thread,
+// once the drive letters show it; notify then sends WM_DEVICECHANGE to the
+// dialogs as Windows does. No timer runs while nothing changes.
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include "platform/posix/MountTable.h"
+#include "platform/posix/Volumes.h"
+
+namespace platform::qt {
+
+class VolumeNotifier : public QObject {
+public:
+    explicit VolumeNotifier(posix::VolumeNotify notify, QObject* parent = nullptr);
+
+private:
+    posix::MountWatcher m_watcher;
+    QSocketNotifier m_readable;
+    QTimer m_settled;
+    posix::VolumeNotify m_notify;
+};
+
+}  // namespace platform::qt

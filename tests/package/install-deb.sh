@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# install-deb.sh CPACK BUILD_DIR WORK_DIR [PROGRAM]: makes the build's .deb,
+# installs it into this system with dpkg, checks the folder in /opt, the
+# desktop entry and icons in /usr/share and, when PROGRAM (the program's
+# name) is given, starts the installed program from the PATH on the X
+# display (Xvfb in the test run) and waits for its main window; then removes
+# the package and checks that nothing of it stays. Needs root; exits 77 (skipped)
+# without it unless UT_REQUIRE_MEDIA is set.
+set -euo pipefail
+cpack=$1 build=$2 work=$3 program=${4:-}
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ "$(id -u)" != 0 ]; then
+  [ -n "${UT_REQUIRE_MEDIA:-}" ] && fail "installing a package needs root"
+  echo "installing a package needs root: skipped"; exit 77
+fi
+
+rm -rf "$work" && mkdir -p "$work"
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack made no .deb"; }
+deb=$(ls "$work"/*.deb)
+
+# One package install at a time on this machine (see scripts/lib.sh).
+exec 9>/var/lock/ut-install-packages.lock
+flock 9
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; dpkg -r 542updatetool >/dev/null 2>&1 || true' EXIT
+dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i $deb"; }
+
+folder=/opt/542UpdateTool
+for f in Tavrio_EN.pdf Tavrio_FR.pdf Tavrio_GE.pdf Tavrio_ES.pdf Tavrio_NL.pdf PROG/verup.inf; do
+  [ -s "$folder/$f" ] || fail "$folder/$f is not installed"
+done
+grep -qx 'Exec=542UpdateTool' /usr/share/applications/542UpdateTool.desktop || fail "no desktop entry"
+grep -qx 'Icon=542UpdateTool' /usr/share/applications/542UpdateTool.desktop || fail "desktop entry without icon"
+for size in 16 24 32 48 64 128 256; do
+  png=/usr/share/icons/hicolor/${size}x${size}/apps/542UpdateTool.png
+  identify -format '%wx%h' "$png" 2>/dev/null | grep -qx "${size}x${size}" || fail "$png is not ${size}x${size}"
+done
+
+if [ -n "$program" ]; then
+  [ -x "$folder/$program" ] || fail "$folder/$program is not installed"
+  [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not on the PATH"
+  [ -n "${DISPLAY:-}" ] || fail "no X display to show the installed program on"
+  log=$work/program.log
+  # Without the lock's descriptor, which it would hold for as long as it runs.
+  QT_QPA_PLATFORM=xcb "$program" >"$log" 2>&1 9>&- &
+  pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --pid "$pid" --name 'System Update for Tavrio' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  [ -n "$window" ] || { cat "$log"; fail "the installed program showed no main window"; }
+  [ "$(readlink "/proc/$pid/exe")" = "$folder/$program" ] || fail "the program did not run from $folder"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+fi
+
+dpkg -r 542updatetool >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r"; }
+trap - EXIT
+[ ! -e "$folder" ] && [ ! -e /usr/share/applications/542UpdateTool.desktop ] || fail "files stayed after dpkg -r"
+[ ! -e /usr/bin/542UpdateTool ] || fail "/usr/bin/542UpdateTool stayed after dpkg -r"
+echo "the .deb installs${program:+, its program shows its main window} and removes cleanly"

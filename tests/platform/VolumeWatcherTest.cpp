@@ -1,0 +1,120 @@
+// Drives following real mounts: in a private mount namespace of the test
+// process, with a memory file system over /media, mounts and unmounts there
+// reach the watcher and become arrivals and removals of drive letters. Needs
+// root; skipped without it unless UT_REQUIRE_MEDIA is set.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Drives.h"
+#include "platform/posix/MountTable.h"
+#include "platform/posix/Volumes.h"
+#include "support/MountNamespace.h"
+#include "ui/DriveList.h"
+
+using namespace platform;
+
+namespace {
+
+struct Notice {
+    unsigned event;
+    std::uint32_t unitMask;
+};
+
+class VolumeWatcherTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (::geteuid() == 0) s_namespaceError = testing_support::EnterPrivateMediaNamespace();
+    }
+
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            if (std::getenv("UT_REQUIRE_MEDIA")) FAIL() << "mount tests need root";
+            GTEST_SKIP() << "mount tests need root";
+        }
+        ASSERT_EQ(s_namespaceError, "") << "no private mount namespace";
+        LogicalDriveMask();  // the letters of the table as it is now
+    }
+
+    static void Run(const std::string& command) {
+        ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
+    }
+
+    // Waits for the watcher, lets the table settle, and takes the changes as
+    // an event loop would.
+    std::vector<Notice> NextNotices() {
+        pollfd ready{m_watcher.Fd(), POLLIN, 0};
+        EXPECT_EQ(::poll(&ready, 1, 5000), 1) << "the watcher saw no change";
+        do m_watcher.TakeChanges();
+        while (::poll(&ready, 1, posix::kMountSettleMs) == 1);
+        std::vector<Notice> notices;
+        posix::UpdateDrives(
+            [&](unsigned event, std::uint32_t unitMask) { notices.push_back({event, unitMask}); });
+        return notices;
+    }
+
+    static wchar_t Letter(std::uint32_t mask) { return static_cast<wchar_t>(L'A' + __builtin_ctz(mask)); }
+
+    posix::MountWatcher m_watcher;
+    static inline std::string s_namespaceError;
+};
+
+TEST_F(VolumeWatcherTest, AMountUnderMediaArrivesAndItsUnmountRemovesIt) {
+    std::filesystem::create_directories("/media/stick");
+    Run("mount -t tmpfs -o size=64k ut-stick /media/stick");
+    std::vector<Notice> notices = NextNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, kDeviceArrival);
+    const wchar_t letter = Letter(notices[0].unitMask);
+    EXPECT_GE(letter, L'E');
+    EXPECT_TRUE(LogicalDriveMask() & notices[0].unitMask);
+    EXPECT_EQ(DriveRoot(letter), L"/media/stick/");
+    EXPECT_EQ(DriveType(L"/media/stick/"), kDriveRemovable);
+    EXPECT_EQ(VolumeName(L"/media/stick/"), L"");
+
+    Run("umount /media/stick");
+    notices = NextNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, kDeviceRemoveComplete);
+    EXPECT_EQ(Letter(notices[0].unitMask), letter);
+    EXPECT_FALSE(LogicalDriveMask() & notices[0].unitMask);
+    EXPECT_EQ(DriveType(DriveRoot(letter)), kDriveNoRootDir);
+    EXPECT_EQ(DriveRoot(letter), L"/media/stick/");
+    // A letter no volume had names no drive, as on Windows.
+    EXPECT_EQ(DriveRoot(L'Z'), L"Z:\\");
+    EXPECT_EQ(DriveType(L"Z:\\"), kDriveNoRootDir);
+}
+
+// An ext4 image on a loop device: a system image outside /media, a medium
+// below it, named by its label.
+TEST_F(VolumeWatcherTest, ALoopImageCountsOnlyBelowMedia) {
+    const std::string image = "/media/ut-image.ext4";
+    Run("truncate -s 4M " + image + " && mkfs.ext4 -q -F -L UTSTICK " + image);
+    Run("mount -t tmpfs ut-mnt /mnt && mkdir /mnt/image && mount -o loop " + image + " /mnt/image");
+    EXPECT_TRUE(NextNotices().empty());
+    Run("umount /mnt/image");
+    EXPECT_TRUE(NextNotices().empty());
+
+    std::filesystem::create_directories("/media/image");
+    Run("mount -o loop " + image + " /media/image");
+    std::vector<Notice> notices = NextNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, kDeviceArrival);
+    EXPECT_EQ(DriveRoot(Letter(notices[0].unitMask)), L"/media/image/");
+    const std::wstring entry = L"/media/image/ (UTSTICK, Removable Disk)";
+    EXPECT_EQ(DriveLabel(L"/media/image/", 0), entry);
+    EXPECT_EQ(RootOfLabel(entry), L"/media/image/");
+    Run("umount /media/image && umount /mnt");
+    notices = NextNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, kDeviceRemoveComplete);
+    // The removal still finds the list's entry by its label.
+    EXPECT_EQ(DriveLabel(DriveRoot(Letter(notices[0].unitMask)), 0), entry);
+}
+
+}  // namespace
