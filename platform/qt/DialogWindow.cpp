@@ -1,5 +1,6 @@
 // A dialog's window on Qt: its controls laid out from the template in
 // dialog units, its modal loop, keys, close box, context menu and timers.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -39,6 +41,20 @@ Qt::Alignment StaticAlignment(std::uint32_t controlStyle) {
                                                                     : Qt::AlignLeft;
     return horizontal | (controlStyle & style::StaticCenterImage ? Qt::AlignVCenter : Qt::AlignTop);
 }
+
+// A drop-down list whose open list is as wide as its longest entry: mount
+// points and labels are longer than the template's box, which keeps its width.
+class DropDownList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QAbstractItemView* list = view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                              list->verticalScrollBar()->sizeHint().width());
+        QComboBox::showPopup();
+    }
+};
 
 }  // namespace
 
@@ -108,7 +124,7 @@ QWidget* DialogWindow::MakeControl(const ControlTemplate& control) {
             return button;
         }
         case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(this);
+            auto* combo = new DropDownList(this);
             combo->setFocusPolicy(control.style & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus);
             connect(combo, qOverload<int>(&QComboBox::activated), this, [this, id, combo] {
                 Dispatch(msg::Command, CommandParam(id, notify::ComboSelChange),
