@@ -20,18 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "PollingPeer.h"
 #include "platform/Drives.h"
-#include "platform/posix/BlockDevices.h"
 #include "platform/posix/MountTable.h"
 #include "platform/qt/VolumeNotifier.h"
 #include "support/MountNamespace.h"
 
 using namespace platform;
+using bench::kPeerPollMs;
+using bench::PeerSees;
 
 namespace {
 
 constexpr int kRounds = 12;
-constexpr int kPeerPollMs = 1000;
 constexpr int kIdleSeconds = 30;
 
 double Median(std::vector<double> values) {
@@ -43,12 +44,6 @@ long ContextSwitches() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_nvcsw + usage.ru_nivcsw;
-}
-
-bool PeerSees(const std::string& mountPoint) {
-    for (const posix::Volume& volume : posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf))
-        if (volume.mountPoint == mountPoint) return true;
-    return false;
 }
 
 // Runs the event loop for seconds and gives its wake-ups per second.
