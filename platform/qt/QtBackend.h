@@ -9,7 +9,8 @@
 // once), posted messages (queued events, in posting order, dropped once the
 // window is gone) and timers (QTimer, WM_TIMER), the default handling of
 // SC_CLOSE, WM_CLOSE and WM_DEVICECHANGE, CComboBox and CProgressCtrl with
-// their Win32 results, statics and push buttons with BN_CLICKED and
+// their Win32 results (a drop-down list opens as wide as its longest entry,
+// the closed box as wide as its template), statics and push buttons with BN_CLICKED and
 // CBN_SELCHANGE, MessageBox as QMessageBox (OK, OK/Cancel, Retry/Cancel,
 // Yes/No; error, warning, information and question icons), the wait cursor,
 // the script's icons from their vector images, the system menu as the
