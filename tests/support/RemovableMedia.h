@@ -94,7 +94,7 @@ public:
     std::filesystem::path Folder() const;
 
 private:
-    std::filesystem::path holder_;
+    std::filesystem::path holder_;  // on Linux: the drive's folder once mounted
     std::filesystem::path driveFolder_;
     bool inserted_ = false;
 };

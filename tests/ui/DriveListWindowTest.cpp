@@ -1,9 +1,9 @@
-// The live drive list in the real main window. The test script maps two
-// folders as the removable drives E: and F: and names their Windows paths in
-// UT_DRIVE_E_DIR and UT_DRIVE_F_DIR. Taking a folder away leaves a drive
-// without a medium. Drives whose letter has gone are played by G:, H: and
-// I:, which name no drive (DriveNotificationTest.cpp has the cases that need
-// only those).
+// The live drive list in the real main window, with the removable drives E:
+// and F: of support/RemovableMedia.h: under Wine folders mapped as drives,
+// where taking a folder away leaves a drive without a medium; on Linux
+// mounts below /media, where taking a medium out unmounts it. Drives whose
+// letter has gone are played by G:, H: and I:, which name no drive
+// (DriveNotificationTest.cpp has the cases that need only those).
 #include <gtest/gtest.h>
 
 #include "i18n/LangString.h"
