@@ -19,6 +19,17 @@ QProgressBar* Bar(const CWnd& control) {
     return qobject_cast<QProgressBar*>(platform::qt::WidgetOf(control.GetSafeHwnd()));
 }
 
+int PositionOf(const QProgressBar* bar) {
+    return bar->value() < bar->minimum() ? bar->minimum() : bar->value();
+}
+
+// Moves the bar within its range; the position it had.
+int MoveBar(QProgressBar* bar, int position) {
+    const int previous = PositionOf(bar);
+    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+    return previous;
+}
+
 bool StartsWithIgnoringCase(const QString& text, const QString& prefix) {
     return text.startsWith(prefix, Qt::CaseInsensitive);
 }
@@ -142,22 +153,21 @@ int CProgressCtrl::SetPos(int position) {
     return platform::qt::OnWindowThread([&] {
         QProgressBar* bar = Bar(*this);
         if (!bar) return 0;
-        const int previous = GetPos();
-        bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-        return previous;
+        bar->setProperty(platform::qt::kSetPositionProperty, position);
+        return MoveBar(bar, position);
     });
 }
 
 int CProgressCtrl::GetPos() const {
     return platform::qt::OnWindowThread([&] {
         const QProgressBar* bar = Bar(*this);
-        if (!bar) return 0;
-        return bar->value() < bar->minimum() ? bar->minimum() : bar->value();
+        return bar ? PositionOf(bar) : 0;
     });
 }
 
 int CProgressCtrl::OffsetPos(int delta) {
     return platform::qt::OnWindowThread([&] {
-        return SetPos(GetPos() + delta);
+        QProgressBar* bar = Bar(*this);
+        return bar ? MoveBar(bar, GetPos() + delta) : 0;
     });
 }

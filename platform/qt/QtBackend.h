@@ -77,6 +77,9 @@ WindowHandle HandleOf(const QObject* object);
 // Windows know their control id, their owner and their icons by properties.
 constexpr char kIdProperty[] = "platformId";
 constexpr char kOwnerProperty[] = "platformOwner";
+// A progress bar's position as SetPos last set it (not OffsetPos), for
+// observers: on Win32 that is the PBM_SETPOS message that hooks see.
+constexpr char kSetPositionProperty[] = "platformSetPosition";
 // Registers a top-level window (a dialog, a message box) owned by owner, and
 // the children given ids.
 WindowHandle RegisterTopLevel(QWidget* window, WindowHandle owner);

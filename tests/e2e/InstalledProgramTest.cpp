@@ -32,7 +32,7 @@ protected:
         fs::remove(settings);
     }
 
-    const fs::path drive = DriveFolder("UT_DRIVE_E_DIR");
+    const fs::path drive = DriveFolder(L'E');
     const fs::path settings = kInstalledFolder / L"542UpdateTool.ini";
 };
 

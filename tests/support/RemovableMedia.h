@@ -1,8 +1,12 @@
 #pragma once
-// The removable drives of the window tests, as scripts/window-drives.sh maps
-// them: E: and F: on folders named in UT_DRIVE_E_DIR and UT_DRIVE_F_DIR, and
-// K:, which holds no medium until a test puts in one of the real media (a
-// small one that fills up, a read-only one).
+// The removable drives of the window tests: E: and F:, each with a medium
+// that a test takes out and puts back, and a drive into which a test puts one
+// of the real media (a small one that fills up, a read-only one, one that
+// lies). On Windows scripts/window-drives.sh maps them under Wine: E: and F:
+// on folders named in UT_DRIVE_E_DIR and UT_DRIVE_F_DIR, and K:, which holds
+// no medium until a test puts one in. On Linux the test process mounts them
+// itself below /media, in a private mount namespace (root), and the drive
+// letters follow the mounts through the program's volume watcher.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,25 +15,27 @@
 
 #include "support/TestFiles.h"
 
-// The path an environment variable names; empty when it is not set.
-std::filesystem::path DriveFolder(const char* variable);
+// The folder that shows the medium of the test drive E or F (K: the drive
+// for the real media); on Linux its mount point.
+std::filesystem::path DriveFolder(wchar_t letter);
 
+// True once E: and F: hold their media (on Linux: mounted, the first call).
 bool RemovableDrivesMapped();
 
 // The names of the files a drive holds, in order.
 std::vector<std::wstring> FilesOn(const std::filesystem::path& folder);
 
-// Ends the test unless E: and F: are mapped: skipped, or failed when
+// Ends the test unless E: and F: are there: skipped, or failed when
 // UT_REQUIRE_MEDIA asks for the real drives.
-#define UT_REMOVABLE_DRIVES_OR_SKIP()                                            \
-    if (!RemovableDrivesMapped()) {                                              \
-        if (testing_support::MediaRequired())                                    \
-            FAIL() << "UT_DRIVE_E_DIR and UT_DRIVE_F_DIR are not set";           \
-        GTEST_SKIP() << "no removable drives mapped (scripts/window-drives.sh)"; \
+#define UT_REMOVABLE_DRIVES_OR_SKIP()                                                        \
+    if (!RemovableDrivesMapped()) {                                                          \
+        if (testing_support::MediaRequired()) FAIL() << "the removable test drives are missing"; \
+        GTEST_SKIP() << "no removable test drives (scripts/window-drives.sh; root on Linux)"; \
     }
 
-// A drive whose medium is taken out (its folder moved away) and put back;
-// put back at destruction.
+// A drive's medium taken out and put back, as a person pulls a stick and
+// plugs it in again; what it holds stays on it. Put back at destruction. On
+// Linux each waits until the program's drives show the change.
 class Medium {
 public:
     explicit Medium(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -41,13 +47,40 @@ public:
     void PutBack();
 
 private:
-    std::filesystem::path Away() const { return folder_.string() + ".away"; }
     std::filesystem::path folder_;
+    bool out_ = false;
 };
 
-// One of the real media in K: for the object's lifetime: its holder, named
-// in holderVariable (UT_FULL_MEDIUM_HOLDER, UT_READONLY_MEDIUM_HOLDER),
-// renamed to K:'s folder and back.
+// A drive that goes on showing a medium that has stopped answering, as a
+// reader whose card is out: on Windows the drive's folder is moved away while
+// its letter stays; on Linux the drive's own medium is swapped, at
+// construction, for a FUSE file system whose server is then ended, and the
+// dead mount stays where the drive's medium was. Answer() puts the drive's
+// own medium back; destruction too.
+class UnansweringMedium {
+public:
+    explicit UnansweringMedium(std::filesystem::path folder);
+    ~UnansweringMedium() { Answer(); }
+    UnansweringMedium(const UnansweringMedium&) = delete;
+    UnansweringMedium& operator=(const UnansweringMedium&) = delete;
+
+    // False when the medium could not be set up.
+    bool Prepared() const { return prepared_; }
+    void StopAnswering();
+    void Answer();
+
+private:
+    Medium own_;
+    std::filesystem::path folder_;
+    int server_ = 0;  // the file system server's process (Linux)
+    bool prepared_ = false;
+};
+
+// One of the real media in the drive for them for the object's lifetime,
+// named by the variable that names its holder on Windows
+// (UT_FULL_MEDIUM_HOLDER, UT_READONLY_MEDIUM_HOLDER, UT_LYING_MEDIUM_HOLDER):
+// the holder renamed to K:'s folder and back; on Linux the medium mounted
+// below /media and unmounted.
 class MediumInK {
 public:
     explicit MediumInK(const char* holderVariable);
@@ -56,9 +89,12 @@ public:
     MediumInK& operator=(const MediumInK&) = delete;
 
     bool Inserted() const { return inserted_; }
+    // The drive's root as the list shows it, and the folder with its files.
+    std::wstring Root() const;
+    std::filesystem::path Folder() const;
 
 private:
-    std::filesystem::path holder_;
+    std::filesystem::path holder_;  // on Linux: the drive's folder once mounted
     std::filesystem::path driveFolder_;
     bool inserted_ = false;
 };

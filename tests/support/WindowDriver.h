@@ -123,7 +123,8 @@ bool SendMouseOverCursor(WindowHandle window);
 
 // Makes program the one that the shell's "open" starts for documents whose
 // names end in extension (such as L".pdf"), with the document's path as its
-// argument, under the file type progId; undone at destruction.
+// argument, under the file type progId (on Linux: the desktop's application
+// entry); undone at destruction.
 class DocumentHandler {
 public:
     DocumentHandler(const std::wstring& extension, const std::wstring& progId,
@@ -134,9 +135,12 @@ public:
 
     bool Registered() const { return registered_; }
 
+    struct Impl;
+
 private:
     std::wstring extension_;
     std::wstring progId_;
+    std::unique_ptr<Impl> impl_;  // Linux: the desktop settings' folders
     bool registered_ = false;
 };
 

@@ -2,7 +2,7 @@
 // Copy button, the progress dialog, its box and the main window's box, and
 // the files that end up on a removable drive. The update folder is the folder
 // PROG beside the test program, as it lies beside the program in the user's
-// folder; the drives are the test script's (ui/RemovableMedia.h).
+// folder; the drives are the tests' removable drives (support/RemovableMedia.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "i18n/LangString.h"
 #include "i18n/TextNumbers.h"
 #include "platform/App.h"
+#include "platform/Drives.h"
 #include "platform/ModuleDir.h"
 #include "support/RemovableMedia.h"
 #include "support/TestFiles.h"
@@ -251,8 +252,8 @@ protected:
         EXPECT_EQ(IsControlEnabled(main, IDC_BUTTON_COPY), selected >= 0);
     }
 
-    const fs::path mediumFolderE = DriveFolder("UT_DRIVE_E_DIR");
-    const fs::path mediumFolderF = DriveFolder("UT_DRIVE_F_DIR");
+    const fs::path mediumFolderE = DriveFolder(L'E');
+    const fs::path mediumFolderF = DriveFolder(L'F');
     Medium mediumE{mediumFolderE};
     Medium mediumF{mediumFolderF};
 };
@@ -338,8 +339,8 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
                 continue;
             }
         }
-        const std::wstring root = c.mediumInK ? L"K:\\" : L"E:\\";
-        const fs::path folder = c.mediumInK ? DriveFolder("UT_DRIVE_K_DIR") / L"medium" : mediumFolderE;
+        const std::wstring root = inK ? inK->Root() : DriveRoot(L'E');
+        const fs::path folder = inK ? inK->Folder() : mediumFolderE;
         CopySeen seen;
         RunMainWindow(c.offset, [&](unsigned ui, WindowHandle main) {
             SelectDrive(main, root, c.offset);
@@ -399,10 +400,10 @@ TEST_F(CopyCommandTest, TheDriveCopiedToIsSelectedAgainAfterTheListIsRebuilt) {
     UpdateFolder update;
     update.Fill();
     RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
-        ExpectDrives(main, {L"E:\\", L"F:\\"}, 0);
+        ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 0);
         PickComboEntry(main, IDC_COMBO_DRIVE, 1);
         EXPECT_EQ(PressCopy(ui, main).result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
-        ExpectDrives(main, {L"E:\\", L"F:\\"}, 1);
+        ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 1);
     });
     ExpectDriveHolds(mediumFolderF, update, AllCopiedNames());
     EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{});
@@ -416,13 +417,13 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
         SCOPED_TRACE(withF ? "F: listed too" : "E: alone");
         if (!withF) mediumF.TakeOut();
         RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
-            ExpectDrives(main, withF ? std::vector<std::wstring>{L"E:\\", L"F:\\"}
-                                     : std::vector<std::wstring>{L"E:\\"},
+            ExpectDrives(main, withF ? std::vector<std::wstring>{DriveRoot(L'E'), DriveRoot(L'F')}
+                                     : std::vector<std::wstring>{DriveRoot(L'E')},
                          0);
             const CopySeen seen = PressCopy(ui, main, [&](WindowHandle) { mediumE.TakeOut(); });
             EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
             if (withF)
-                ExpectDrives(main, {L"F:\\"}, 0);
+                ExpectDrives(main, {DriveRoot(L'F')}, 0);
             else
                 ExpectDrives(main, {}, -1);
         });
@@ -436,16 +437,18 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
 TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled) {
     UpdateFolder update;
     update.Fill();
-    const Box notReady = BoxOf(0, BoxIcon::Error, kErrorCaption, kNotReadyText, L"E:\\");
-    EXPECT_EQ(notReady.text, L"E:\\ is not accessible.\nThe device is not ready.");
+    const Box notReady = BoxOf(0, BoxIcon::Error, kErrorCaption, kNotReadyText, DriveRoot(L'E'));
+    EXPECT_EQ(notReady.text, DriveRoot(L'E') + L" is not accessible.\nThe device is not ready.");
+    UnansweringMedium unanswering(mediumFolderE);
+    ASSERT_TRUE(unanswering.Prepared());
     RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
-        mediumE.TakeOut();
+        unanswering.StopAnswering();
         // Cancel: no copy, and the list stays as it was.
         ClickButton(main, IDC_BUTTON_COPY);
         if (WindowHandle box = ExpectDialog(ui, main)) {
             EXPECT_EQ(Answer(box, cmd::Cancel), notReady);
         }
-        ExpectDrives(main, {L"E:\\", L"F:\\"}, 0);
+        ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 0);
         // Retry without the medium asks again; once it is back, Retry copies.
         ClickButton(main, IDC_BUTTON_COPY);
         if (WindowHandle box = ExpectDialog(ui, main)) {
@@ -453,7 +456,7 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
         }
         WindowHandle again = ExpectDialog(ui, main);
         ASSERT_NE(again, nullptr);
-        mediumE.PutBack();
+        unanswering.Answer();
         EXPECT_EQ(Answer(again, cmd::Retry), notReady);
         WindowHandle progress = ExpectDialog(ui, main);
         ASSERT_NE(progress, nullptr);

@@ -1,9 +1,9 @@
-// The live drive list in the real main window. The test script maps two
-// folders as the removable drives E: and F: and names their Windows paths in
-// UT_DRIVE_E_DIR and UT_DRIVE_F_DIR. Taking a folder away leaves a drive
-// without a medium. Drives whose letter has gone are played by G:, H: and
-// I:, which name no drive (DriveNotificationTest.cpp has the cases that need
-// only those).
+// The live drive list in the real main window, with the removable drives E:
+// and F: of support/RemovableMedia.h: under Wine folders mapped as drives,
+// where taking a folder away leaves a drive without a medium; on Linux
+// mounts below /media, where taking a medium out unmounts it. Drives whose
+// letter has gone are played by G:, H: and I:, which name no drive
+// (DriveNotificationTest.cpp has the cases that need only those).
 #include <gtest/gtest.h>
 
 #include "i18n/LangString.h"
@@ -24,14 +24,14 @@ class DriveListWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         UT_REMOVABLE_DRIVES_OR_SKIP();
-        ASSERT_EQ(DriveType(L"E:\\"), kDriveRemovable);
-        ASSERT_EQ(DriveType(L"F:\\"), kDriveRemovable);
+        ASSERT_EQ(DriveType(DriveRoot(L'E')), kDriveRemovable);
+        ASSERT_EQ(DriveType(DriveRoot(L'F')), kDriveRemovable);
         for (const wchar_t* gone : {L"G:\\", L"H:\\", L"I:\\"})
             ASSERT_EQ(DriveType(gone), kDriveNoRootDir);
     }
 
-    Medium mediumE{DriveFolder("UT_DRIVE_E_DIR")};
-    Medium mediumF{DriveFolder("UT_DRIVE_F_DIR")};
+    Medium mediumE{DriveFolder(L'E')};
+    Medium mediumF{DriveFolder(L'F')};
 };
 
 }  // namespace
@@ -49,13 +49,17 @@ TEST_F(DriveListWindowTest, ADriveWithoutAMediumIsNotListed) {
     mediumF.TakeOut();
     RunMainWindow(0, [](unsigned, WindowHandle main) { ExpectList(main, L"E", 0); });
     mediumE.TakeOut();
-    RunMainWindow(0, [](unsigned, WindowHandle main) {
+    RunMainWindow(0, [&](unsigned, WindowHandle main) {
         ExpectList(main, L"", -1);
         EXPECT_FALSE(IsControlEnabled(main, IDC_BUTTON_COPY));
-        // Plugged in: appended, selected, and Copy enabled.
+        // Plugged in: appended, selected, and Copy enabled. Linux tells the
+        // window itself; under Wine the test sends what Windows would.
+        mediumF.PutBack();
+#ifdef _WIN32
         const LResult result = SendVolumeChange(main, kDeviceArrival, Bit(L'F'));
-        ExpectList(main, L"F", 0);
         ExpectHandled(main, result, kDeviceArrival);
+#endif
+        ExpectList(main, L"F", 0);
         EXPECT_TRUE(IsControlEnabled(main, IDC_BUTTON_COPY));
     });
 }
@@ -93,3 +97,30 @@ TEST_F(DriveListWindowTest, ARemovalNamingADriveWhoseLetterStaysKeepsItsEntry) {
         ExpectHandled(main, result, kDeviceRemoveComplete);
     });
 }
+
+#ifndef _WIN32
+// On Linux the list follows the mount table while the window is open: a
+// medium mounted below /media is appended and selected, and its entry goes
+// when it is unmounted; sticks pulled out leave the list empty.
+TEST_F(DriveListWindowTest, TheListFollowsRealMountsAndUnmounts) {
+    RunMainWindow(0, [&](unsigned, WindowHandle main) {
+        ExpectList(main, L"EF", 0);
+        const auto entries = [main] { return ComboEntries(main, IDC_COMBO_DRIVE); };
+        {
+            const MediumInK card("UT_FULL_MEDIUM_HOLDER");
+            ASSERT_TRUE(card.Inserted());
+            std::vector<std::wstring> expected = Labels(L"EF");
+            expected.push_back(DriveLabel(card.Root(), 0));
+            EXPECT_TRUE(WaitFor([&] { return entries() == expected; }));
+            EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 2);
+        }
+        EXPECT_TRUE(WaitFor([&] { return entries() == Labels(L"EF"); }));
+        EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 1);
+        mediumE.TakeOut();
+        mediumF.TakeOut();
+        EXPECT_TRUE(WaitFor([&] { return entries().empty(); }));
+        ExpectList(main, L"", -1);
+        EXPECT_FALSE(IsControlEnabled(main, IDC_BUTTON_COPY));
+    });
+}
+#endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,7 +34,9 @@ std::wstring ProgramFolder() {
 // The handler's program path as the system's command line takes it.
 std::wstring HandlerPath() {
     std::wstring path = UT_PDF_HANDLER_PATH;
+#ifdef _WIN32
     std::replace(path.begin(), path.end(), L'/', L'\\');
+#endif
     return path;
 }
 
@@ -46,7 +49,17 @@ std::wstring OpenedDocument() {
 
 class InstructionsCommandTest : public testing::Test {
 protected:
-    void SetUp() override { fs::remove(HandlerRecord()); }
+    void SetUp() override {
+#ifndef _WIN32
+        // Qt opens documents with the desktop's launcher on a display only.
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        if (!platform || std::string(platform) != "xcb") {
+            if (testing_support::MediaRequired()) FAIL() << "no X display for the desktop's launcher";
+            GTEST_SKIP() << "no X display for the desktop's launcher";
+        }
+#endif
+        fs::remove(HandlerRecord());
+    }
     void TearDown() override {
         fs::remove(HandlerRecord());
         fs::remove(document);
@@ -79,7 +92,11 @@ TEST_F(InstructionsCommandTest, WarnsInTheLanguageWhenTheDocumentCannotBeOpened)
         bool documentPresent;
     } cases[] = {
         {"document missing", true, false},
+#ifdef _WIN32
+        // On Linux the desktop's launcher starts for any document, and the
+        // program does not learn whether a program for its type was found.
         {"no program for PDF documents", false, true},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -372,6 +372,41 @@ int ComboSelection(WindowHandle dialog, int id) {
     });
 }
 
+// Sees each position that SetPos gives a progress bar of the windows' thread.
+struct ProgressPositionsSet::Impl : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == qt::kSetPositionProperty &&
+            qobject_cast<QProgressBar*>(watched)) {
+            std::lock_guard<std::mutex> guard(lock);
+            positions.push_back(watched->property(qt::kSetPositionProperty).toInt());
+        }
+        return false;
+    }
+
+    mutable std::mutex lock;
+    std::vector<int> positions;
+};
+
+// The recorder lives on the windows' thread, where the events are filtered.
+ProgressPositionsSet::ProgressPositionsSet(unsigned) {
+    OnUiThread([&] {
+        impl_ = std::make_unique<Impl>();
+        qApp->installEventFilter(impl_.get());
+    });
+}
+
+ProgressPositionsSet::~ProgressPositionsSet() {
+    OnUiThread([&] { impl_.reset(); });
+    if (impl_) impl_.release()->deleteLater();
+}
+
+std::vector<int> ProgressPositionsSet::Positions() const {
+    if (!impl_) return {};
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    return impl_->positions;
+}
+
 int ProgressPosition(WindowHandle dialog, int id) {
     return OnUiThread([&] {
         const auto* bar = qobject_cast<const QProgressBar*>(Child(dialog, id));

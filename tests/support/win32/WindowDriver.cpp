@@ -366,6 +366,8 @@ bool SendMouseOverCursor(WindowHandle window) {
                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)) != FALSE;
 }
 
+struct DocumentHandler::Impl {};
+
 DocumentHandler::DocumentHandler(const std::wstring& extension, const std::wstring& progId,
                                  const std::wstring& program)
     : extension_(extension), progId_(progId) {

@@ -1,0 +1,198 @@
+// The test drives on Linux: in a private mount namespace of the test process
+// (support/MountNamespace.h), E: and F: are sticks whose contents live on a
+// memory file system outside /media, bound to /media/ut-e and /media/ut-f
+// while they are plugged in, so that a stick taken out keeps what it holds.
+// The real media go to /media/ut-k. The program's volume watcher runs in the
+// process, on the windows' thread, as in the program, and letters the
+// mounts in order: E: and F: first.
+#include "support/RemovableMedia.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/Drives.h"
+#include "platform/posix/PosixApi.h"
+#include "platform/qt/VolumeNotifications.h"
+#include "platform/qt/VolumeNotifier.h"
+#include "support/MountNamespace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Outside /media: the program does not list what is mounted there.
+const fs::path kStickStore = "/mnt";
+
+fs::path StickOf(const fs::path& folder) { return kStickStore / folder.filename(); }
+
+std::string MountError(const fs::path& at) {
+    return "mount on " + at.string() + ": " + std::strerror(errno);
+}
+
+bool MountMemory(const fs::path& at, unsigned long flags, const char* options) {
+    fs::create_directories(at);
+    const bool mounted = ::mount("ut-medium", at.c_str(), "tmpfs", flags, options) == 0;
+    EXPECT_TRUE(mounted) << MountError(at);
+    return mounted;
+}
+
+bool Bind(const fs::path& from, const fs::path& at) {
+    fs::create_directories(at);
+    const bool mounted = ::mount(from.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    EXPECT_TRUE(mounted) << MountError(at);
+    return mounted;
+}
+
+// Detached even while the copy still has a file open there, as a stick
+// pulled out: that file takes its writes, the path no longer reaches it.
+bool Unmount(const fs::path& at) {
+    const bool unmounted = ::umount2(at.c_str(), MNT_DETACH) == 0;
+    EXPECT_TRUE(unmounted) << "umount " << at.string() << ": " << std::strerror(errno);
+    return unmounted;
+}
+
+std::wstring RootOf(const fs::path& folder) {
+    return platform::posix::WidePath(folder.string() + "/");
+}
+
+// Whether the program's drives have a removable volume at folder, asked on
+// the windows' thread, whose drive table it is.
+bool Listed(const fs::path& folder) {
+    const auto ask = [root = RootOf(folder)] {
+        return platform::DriveType(root) == platform::kDriveRemovable;
+    };
+    if (QThread::currentThread() == qApp->thread()) return ask();
+    bool listed = false;
+    QMetaObject::invokeMethod(qApp, ask, Qt::BlockingQueuedConnection, &listed);
+    return listed;
+}
+
+// Waits until the volume watcher has taken the change: on the windows'
+// thread by running its events, elsewhere while the dialogs run them.
+bool AwaitListed(const fs::path& folder, bool listed) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Listed(folder) != listed) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << folder.string() << (listed ? " did not arrive" : " did not leave");
+            return false;
+        }
+        if (QThread::currentThread() == qApp->thread()) QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool MountDrives() {
+    if (::geteuid() != 0) return false;
+    const std::string error = testing_support::EnterPrivateMediaNamespace();
+    if (!error.empty()) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    if (!MountMemory(kStickStore, 0, "mode=0755")) return false;
+    static const platform::qt::VolumeNotifier watcher(platform::qt::BroadcastVolumeChange);
+    for (const wchar_t letter : {L'E', L'F'}) {
+        const fs::path folder = DriveFolder(letter);
+        fs::create_directories(StickOf(folder));
+        if (!Bind(StickOf(folder), folder) || !AwaitListed(folder, true)) return false;
+        EXPECT_EQ(platform::DriveRoot(letter), RootOf(folder)) << "another removable volume came first";
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path DriveFolder(wchar_t letter) {
+    return "/media/ut-" + std::string(1, static_cast<char>(std::tolower(letter)));
+}
+
+bool RemovableDrivesMapped() {
+    static const bool mapped = MountDrives();
+    return mapped;
+}
+
+void Medium::TakeOut() {
+    out_ = Unmount(folder_);
+    if (out_) AwaitListed(folder_, false);
+}
+
+void Medium::PutBack() {
+    if (!out_) return;
+    out_ = false;
+    if (Bind(StickOf(folder_), folder_)) AwaitListed(folder_, true);
+}
+
+MediumInK::MediumInK(const char* holderVariable) : driveFolder_(DriveFolder(L'K')) {
+    const std::string medium = holderVariable;
+    bool mounted = false;
+    if (medium == "UT_FULL_MEDIUM_HOLDER") {
+        mounted = MountMemory(driveFolder_, 0, "size=64k");
+    } else if (medium == "UT_READONLY_MEDIUM_HOLDER") {
+        mounted = MountMemory(driveFolder_, MS_RDONLY, "size=64k");
+    } else if (const char* lying = std::getenv("UT_MEDIUM_LYING")) {
+        mounted = medium == "UT_LYING_MEDIUM_HOLDER" && Bind(lying, driveFolder_);
+    }
+    if (mounted) holder_ = driveFolder_;
+    inserted_ = mounted && AwaitListed(driveFolder_, true);
+}
+
+MediumInK::~MediumInK() {
+    if (!holder_.empty() && Unmount(driveFolder_)) AwaitListed(driveFolder_, false);
+}
+
+std::wstring MediumInK::Root() const { return RootOf(driveFolder_); }
+
+fs::path MediumInK::Folder() const { return driveFolder_; }
+
+UnansweringMedium::UnansweringMedium(fs::path folder) : own_(folder), folder_(std::move(folder)) {
+    own_.TakeOut();
+    // A medium of 16 MiB, far more than the tests write: it does not lie.
+    const std::string program = UT_LYING_MEDIUM_PROGRAM;
+    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("16777216"),
+                               const_cast<char*>(folder_.c_str()), nullptr};
+    pid_t server = 0;
+    if (::posix_spawn(&server, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return;
+    }
+    server_ = server;
+    prepared_ = AwaitListed(folder_, true);
+}
+
+void UnansweringMedium::StopAnswering() {
+    if (server_ <= 0) return;
+    ::kill(server_, SIGKILL);
+    ::waitpid(server_, nullptr, 0);
+    server_ = 0;
+    // The kernel answers from what it learnt of the root for a moment (one
+    // second by default) before it asks the server that has gone.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    struct stat status{};
+    while (::stat(folder_.c_str(), &status) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << folder_.string() << " still answers";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void UnansweringMedium::Answer() {
+    StopAnswering();
+    if (prepared_ && Unmount(folder_)) AwaitListed(folder_, false);
+    prepared_ = false;
+    own_.PutBack();
+}
