@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Copy time through the whole program against cp: the installed 32-bit program
 # runs under Wine on Xvfb with about 100 MB in 20 files in PROG\, Copy is
-# pressed with real input (xdotool), and the time runs until the box "Copying
-# was completed." appears. In the same run the same files are copied with cp
-# followed by sync onto the same kind of medium (a tmpfs). The last line is the
-# ratio without the program's fixed 1.05 s. Needs root (mounts) and the
-# windows-x86 and linux builds (scripts/test.sh makes them).
+# pressed with real input, and the time runs until the box "Copying was
+# completed." is mapped (press_until_window: one X client that presses the key
+# and watches the server's events, so neither end waits for a poll). In the
+# same run the same files are copied with cp followed by sync onto the same
+# kind of medium (a tmpfs), and, since the program reads every file back,
+# with cp + sync + cmp. Rounds alternate between the program and the peers;
+# the best round of each counts. The last line is the ratio against cp + sync
+# without the program's fixed 1.05 s. Needs root (mounts) and the windows-x86
+# build; it builds what it needs of the bench preset.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 cd "$UT_ROOT"
 
+rounds=${UT_BENCH_ROUNDS:-5}
 work=$UT_ROOT/build/bench-program
 program=$work/542UpdateTool
 stick=$work/stick
 peer=$work/peer
-verupgen=$UT_ROOT/build/linux/tools/verupgen
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target verupgen press_until_window >/dev/null
+verupgen=$UT_ROOT/build/bench/tools/verupgen
+press_until_window=$UT_ROOT/build/bench/bench/press_until_window
 
 cleanup() {
   ut_stop_wine
@@ -49,24 +57,43 @@ wine "$program/542UpdateTool.exe" >/dev/null 2>&1 &
 window=$(ut_wait_for_main_window) || { ut_say "the main window did not appear"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Keys go to the window under the pointer (Xvfb has no window manager). The
-# focus starts on the language list; three tabs reach the Copy button.
+# focus starts on the language list; three tabs reach the Copy button, and it
+# is there again once the box is answered.
 xdotool mousemove $((X + 20)) $((Y + 20))
 xdotool key Tab Tab Tab
-start=$(date +%s.%N)
-xdotool key space
-until xdotool search --name '^Confirm$' >/dev/null 2>&1; do sleep 0.02; done
-end=$(date +%s.%N)
 
-peer_start=$(date +%s.%N)
-cp "$program"/PROG/* "$peer"/
-sync -f "$peer"
-peer_end=$(date +%s.%N)
+# Seconds since an earlier $EPOCHREALTIME.
+since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }'; }
 
-cmp -s "$program/PROG/DATA20.BIN" "$stick/DATA20.BIN" || { ut_say "the stick does not hold the files"; exit 1; }
-awk -v a="$start" -v b="$end" -v c="$peer_start" -v d="$peer_end" 'BEGIN {
-  ours = b - a; theirs = d - c
-  printf "program, Copy pressed until \"Copying was completed.\": %.2f s (of it 1.05 s fixed: the start timer and the pause before the result)\n", ours
-  printf "cp + sync of the same files: %.2f s\n", theirs
-  printf "ratio program / cp: %.2f\n", ours / theirs
-  printf "ratio program / cp without the fixed 1.05 s: %.2f\n", (ours - 1.05) / theirs
+copy_with_cp() {
+  rm -f "$peer"/*
+  local start=$EPOCHREALTIME
+  cp "$program"/PROG/* "$peer"/
+  sync -f "$peer"
+  [ "${1:-}" = cmp ] && for f in "$program"/PROG/*; do cmp -s "$f" "$peer/${f##*/}"; done
+  since "$start"
+}
+
+ours=() plain=() checked=()
+for round in $(seq "$rounds"); do
+  rm -f "$stick"/*
+  ours+=("$("$press_until_window" space Confirm 60)") || { ut_say "no \"Copying was completed.\""; exit 1; }
+  cmp -s "$program/PROG/DATA20.BIN" "$stick/DATA20.BIN" || { ut_say "the stick does not hold the files"; exit 1; }
+  xdotool key Return
+  plain+=("$(copy_with_cp)")
+  checked+=("$(copy_with_cp cmp)")
+  ut_say "round $round: program ${ours[-1]} s, cp + sync ${plain[-1]} s, cp + sync + cmp ${checked[-1]} s"
+  sleep 0.5
+done
+
+best() { printf '%s\n' "$@" | sort -g | head -n 1; }
+awk -v ours="$(best "${ours[@]}")" -v plain="$(best "${plain[@]}")" -v checked="$(best "${checked[@]}")" \
+    -v rounds="$rounds" 'BEGIN {
+  printf "best of %d rounds each\n", rounds
+  printf "program, Copy pressed until \"Copying was completed.\": %.3f s (of it 1.05 s fixed: the start timer and the pause before the result)\n", ours
+  printf "cp + sync of the same files: %.3f s\n", plain
+  printf "cp + sync + cmp of the same files: %.3f s\n", checked
+  printf "ratio program / cp + sync: %.2f\n", ours / plain
+  printf "ratio program / cp + sync + cmp without the fixed 1.05 s: %.2f\n", (ours - 1.05) / checked
+  printf "ratio program / cp + sync without the fixed 1.05 s: %.2f\n", (ours - 1.05) / plain
 }'
