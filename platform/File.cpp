@@ -1,61 +1,23 @@
 // The portable half of File. It reads ahead and gathers writes in large
 // blocks, so that the copier's 512-byte steps do not each cost a system call.
 // A file is opened without sharing, so no one else can change it meanwhile.
-// Each thread keeps the blocks of the files it closed for the next ones it
-// opens: a fresh block would cost a page fault for every page it touches.
 #include "platform/File.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <utility>
 
+#include "platform/FileBlocks.h"
 #include "platform/SystemFile.h"
 
 namespace platform {
 
-namespace {
-
-constexpr std::size_t kBlockBytes = 256 * 1024;
-
-using OwnedBlock = std::unique_ptr<unsigned char[]>;
-
-// The blocks a thread has finished with; as many as a copy has files open.
-class SpareBlocks {
-public:
-    // A spare block, else a new one; null when there is no memory for it.
-    OwnedBlock Take() {
-        for (OwnedBlock& spare : spares_) {
-            if (spare) return std::move(spare);
-        }
-        return OwnedBlock(new (std::nothrow) unsigned char[kBlockBytes]);
-    }
-
-    // Kept while there is room, freed otherwise.
-    void Give(OwnedBlock block) {
-        for (OwnedBlock& spare : spares_) {
-            if (!spare) {
-                spare = std::move(block);
-                return;
-            }
-        }
-    }
-
-private:
-    OwnedBlock spares_[2];  // a source and a destination
-};
-
-SpareBlocks& ThisThreadsSpareBlocks() {
-    thread_local SpareBlocks spares;
-    return spares;
-}
-
-}  // namespace
+using file_blocks::kBlockBytes;
 
 struct File::Impl {
     system_file::Handle handle = system_file::kNoHandle;
     // Read ahead or gathered for writing, as the file is opened.
-    OwnedBlock block;
+    file_blocks::OwnedBlock block;
     std::size_t pending = 0;  // bytes of block written by the caller, not yet by the system
     std::size_t readAt = 0;   // block[readAt, readEnd) is read by the system, not yet by the caller
     std::size_t readEnd = 0;
@@ -65,7 +27,7 @@ struct File::Impl {
     }
 
     unsigned char* Block() {
-        if (!block) block = ThisThreadsSpareBlocks().Take();
+        if (!block) block = file_blocks::Take();
         if (!block) throw FileError(FileErrorCause::Generic);
         return block.get();
     }
@@ -99,7 +61,7 @@ struct File::Impl {
 
     void Release() {
         DropReadAhead();
-        if (block) ThisThreadsSpareBlocks().Give(std::move(block));
+        if (block) file_blocks::GiveBack(std::move(block));
         system_file::Close(std::exchange(handle, system_file::kNoHandle));
     }
 };
@@ -126,6 +88,12 @@ std::size_t File::Read(void* buffer, std::size_t count) {
     impl.RequireOpen();
     auto* out = static_cast<unsigned char*>(buffer);
     std::size_t done = 0;
+    // With nothing read ahead, a block or more goes straight to the caller.
+    while (impl.Unread() == 0 && count - done >= kBlockBytes) {
+        const std::size_t got = system_file::Read(impl.handle, out + done, count - done);
+        if (got == 0) return done;
+        done += got;
+    }
     while (done < count && (impl.Unread() > 0 || impl.ReadAhead())) {
         const std::size_t take = std::min(count - done, impl.Unread());
         std::memcpy(out + done, impl.block.get() + impl.readAt, take);
