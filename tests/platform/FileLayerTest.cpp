@@ -122,6 +122,25 @@ TEST(FileLayerTest, GatheredWritesAllReachTheFile) {
     EXPECT_TRUE(written == bytes + "tail") << "Close writes what the flush left";
 }
 
+// Reads of any size, after what was read ahead or with nothing read ahead,
+// give the file's bytes in order.
+TEST(FileLayerTest, LargeReadsGiveEveryByteInOrder) {
+    testing_support::TempFolder folder;
+    const std::string bytes = PatternBytes(700 * 1000);
+    WriteBytes(folder.Path() / "big.bin", bytes);
+    for (const std::size_t first : {std::size_t{0}, std::size_t{7}, platform::MediumFile::kBlockBytes}) {
+        File file;
+        ASSERT_TRUE(file.OpenForReading(folder.Prefix() + L"big.bin"));
+        std::string back(bytes.size() + 10, '\0');
+        ASSERT_EQ(file.Read(back.data(), first), first);
+        EXPECT_EQ(file.Read(back.data() + first, back.size() - first), bytes.size() - first) << first;
+        back.resize(bytes.size());
+        EXPECT_TRUE(back == bytes) << first;
+        EXPECT_EQ(file.Position(), bytes.size());
+        EXPECT_EQ(file.Read(back.data(), 1), 0u);
+    }
+}
+
 // Files opened one after the other share their blocks; two open at once must
 // never share one.
 TEST(FileLayerTest, FilesOpenTogetherKeepTheirBytesApart) {
