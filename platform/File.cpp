@@ -43,6 +43,22 @@ struct File::Impl {
 
     void DropReadAhead() { readAt = readEnd = 0; }
 
+    // Hands the next count bytes (fewer at the end of the file) to
+    // take(offset, bytes, n) as they lie in the block, until take refuses;
+    // returns how many were taken.
+    template <typename Take>
+    std::size_t Consume(std::size_t count, Take take) {
+        RequireOpen();
+        std::size_t done = 0;
+        while (done < count && (Unread() > 0 || ReadAhead())) {
+            const std::size_t n = std::min(count - done, Unread());
+            if (!take(done, block.get() + readAt, n)) break;
+            readAt += n;
+            done += n;
+        }
+        return done;
+    }
+
     void WriteThrough(const void* data, std::size_t count) {
         if (system_file::Write(handle, data, count) != count)
             throw FileError(FileErrorCause::DiskFull);
@@ -84,23 +100,18 @@ bool File::CreateForWriting(const std::wstring& path) {
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
-    auto& impl = *impl_;
-    impl.RequireOpen();
     auto* out = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    // With nothing read ahead, a block or more goes straight to the caller.
-    while (impl.Unread() == 0 && count - done >= kBlockBytes) {
-        const std::size_t got = system_file::Read(impl.handle, out + done, count - done);
-        if (got == 0) return done;
-        done += got;
-    }
-    while (done < count && (impl.Unread() > 0 || impl.ReadAhead())) {
-        const std::size_t take = std::min(count - done, impl.Unread());
-        std::memcpy(out + done, impl.block.get() + impl.readAt, take);
-        impl.readAt += take;
-        done += take;
-    }
-    return done;
+    return impl_->Consume(count, [out](std::size_t at, const unsigned char* bytes, std::size_t n) {
+        std::memcpy(out + at, bytes, n);
+        return true;
+    });
+}
+
+bool File::ReadsAs(const void* expected, std::size_t count) {
+    const auto* want = static_cast<const unsigned char*>(expected);
+    return impl_->Consume(count, [want](std::size_t at, const unsigned char* bytes, std::size_t n) {
+               return std::memcmp(want + at, bytes, n) == 0;
+           }) == count;
 }
 
 void File::Write(const void* data, std::size_t count) {

@@ -10,11 +10,11 @@ static_assert(kBlockBytes % system_file::kMediumAlignment == 0);
 
 namespace {
 
-// As many as a copy has files open at once: a source and a destination, then
-// the source again beside the destination read back from its medium. Shared
-// by all threads without a lock: each slot is taken or filled in one atomic
-// step. (Not per thread: a thread's own storage may be gone before its
-// objects' destructors run on some systems.)
+// Two: as many as a copy has files open at once (a source and a destination,
+// then the source again beside the destination read back from its medium).
+// Shared by all threads without a lock, each slot taken or filled in one
+// atomic step; not kept per thread, because at a thread's end its own storage
+// may be gone before the destructors of its objects run (seen with MinGW).
 class SpareBlocks {
 public:
     ~SpareBlocks() {
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    std::atomic<unsigned char*> spares_[3] = {};
+    std::atomic<unsigned char*> spares_[2] = {};
 };
 
 SpareBlocks spareBlocks;

@@ -141,6 +141,32 @@ TEST(FileLayerTest, LargeReadsGiveEveryByteInOrder) {
     }
 }
 
+TEST(FileLayerTest, ReadsAsComparesTheNextBytes) {
+    testing_support::TempFolder folder;
+    const std::string bytes = PatternBytes(300 * 1000);
+    WriteBytes(folder.Path() / "data.bin", bytes);
+    std::string changed = bytes;
+    changed[280 * 1000] ^= 1;
+    const struct {
+        const char* what;
+        std::size_t skipped;
+        std::string expected;
+        bool same;
+    } cases[] = {
+        {"the whole file", 0, bytes, true},
+        {"after bytes read ahead", 7, bytes.substr(7), true},
+        {"a byte changed in the second block", 0, changed, false},
+        {"more than the file holds", 0, bytes + "x", false},
+    };
+    for (const auto& c : cases) {
+        File file;
+        ASSERT_TRUE(file.OpenForReading(folder.Prefix() + L"data.bin"));
+        std::string skipped(c.skipped, '\0');
+        ASSERT_EQ(file.Read(skipped.data(), c.skipped), c.skipped);
+        EXPECT_EQ(file.ReadsAs(c.expected.data(), c.expected.size()), c.same) << c.what;
+    }
+}
+
 // Files opened one after the other share their blocks; two open at once must
 // never share one.
 TEST(FileLayerTest, FilesOpenTogetherKeepTheirBytesApart) {
