@@ -7,13 +7,17 @@
 #                                  private mount namespace with a tmpfs over
 #                                  /media, its stick a tmpfs at /media/STICK
 #
-# The program runs on Xvfb with about 100 MB in 20 files in PROG, Copy is
-# pressed with real input (xdotool), and the time runs until the box "Copying
-# was completed." appears. Then the same files are copied with cp followed by
-# sync, and with cp, sync and cmp (the program reads each file back), each
-# onto a fresh medium of the same kind. The last lines are the ratios without
-# the program's fixed 1.05 s. Needs root (mounts) and the build of the program
-# (windows-x86 or linux-release; verupgen from linux-release).
+# The program runs on Xvfb with about 100 MB in 20 files in PROG. Copy is
+# pressed with real input and the time runs until the box "Copying was
+# completed." is mapped (press_until_window: one X client that presses the key
+# and watches the server's events, so neither end waits for a poll). The same
+# files are copied with cp followed by sync, and with cp, sync and cmp (the
+# program reads every file back), onto a medium of the same kind. Rounds
+# alternate between the program and the peers (UT_BENCH_ROUNDS, 5 unless
+# set); the best round of each counts. The last line is the ratio against
+# cp + sync without the program's fixed 1.05 s. Needs root (mounts) and the
+# build of the program (windows-x86 or linux-release); it builds what it
+# needs of the bench preset.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 cd "$UT_ROOT"
@@ -28,21 +32,24 @@ if [ $target = linux ] && [ -z "${UT_BENCH_PRIVATE_MOUNTS:-}" ]; then
   UT_BENCH_PRIVATE_MOUNTS=1 exec unshare -m --propagation private "$0" "$@"
 fi
 
+rounds=${UT_BENCH_ROUNDS:-5}
 work=$UT_ROOT/build/bench-program-$target
 program=$work/542UpdateTool
-verupgen=$UT_ROOT/build/linux-release/tools/verupgen
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target verupgen press_until_window >/dev/null
+verupgen=$UT_ROOT/build/bench/tools/verupgen
+press_until_window=$UT_ROOT/build/bench/bench/press_until_window
 media=$work
 [ $target = linux ] && media=/media
 stick=$media/STICK
-peer_cp=$media/PEER-CP
-peer_cmp=$media/PEER-CMP
+peer=$media/PEER
 program_pid=
 
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   [ $target = windows ] && ut_stop_wine
   ut_stop_xvfb
-  for m in "$stick" "$peer_cp" "$peer_cmp"; do mountpoint -q "$m" 2>/dev/null && umount "$m"; done
+  for m in "$stick" "$peer"; do mountpoint -q "$m" 2>/dev/null && umount "$m"; done
   true
 }
 trap cleanup EXIT
@@ -50,25 +57,6 @@ trap cleanup EXIT
 mount_medium() {
   mkdir -p "$1"
   mount -t tmpfs -o size=300m "bench-$(basename "$1")" "$1"
-}
-
-seconds_of() {
-  local start end
-  start=$(date +%s.%N)
-  "$@"
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
-
-copy_and_sync() {
-  cp "$program"/PROG/* "$1"/
-  sync -f "$1"
-}
-
-copy_sync_and_compare() {
-  local file
-  copy_and_sync "$1"
-  for file in "$program"/PROG/*; do cmp -s "$file" "$1/${file##*/}"; done
 }
 
 rm -rf "$program"
@@ -87,6 +75,7 @@ done
 "$verupgen" -o "$program/PROG/verup.inf" "${names[@]}"
 
 mount_medium "$stick"
+mount_medium "$peer"
 ut_start_xvfb
 if [ $target = windows ]; then
   ut_make_wine_prefix "$work/wine" >/dev/null
@@ -103,29 +92,47 @@ program_pid=$!
 window=$(ut_wait_for_main_window) || { ut_say "the main window did not appear"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Keys go to the window under the pointer (Xvfb has no window manager). The
-# focus starts on the language list; three tabs reach the Copy button.
+# focus starts on the language list; three tabs reach the Copy button, and it
+# is there again once the box is answered.
 xdotool mousemove $((X + 20)) $((Y + 20))
 xdotool key Tab Tab Tab
-start=$(date +%s.%N)
-xdotool key space
-until xdotool search --name '^Confirm$' >/dev/null 2>&1; do sleep 0.02; done
-end=$(date +%s.%N)
-for name in "${names[@]}"; do
-  cmp -s "$program/PROG/$name" "$stick/$name" || { ut_say "the stick does not hold $name"; exit 1; }
+
+# Seconds since an earlier $EPOCHREALTIME.
+since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }'; }
+
+copy_with_cp() {
+  rm -f "$peer"/*
+  local start=$EPOCHREALTIME file
+  cp "$program"/PROG/* "$peer"/
+  sync -f "$peer"
+  if [ "${1:-}" = cmp ]; then
+    for file in "$program"/PROG/*; do cmp -s "$file" "$peer/${file##*/}"; done
+  fi
+  since "$start"
+}
+
+ours=() plain=() checked=()
+for round in $(seq "$rounds"); do
+  rm -f "$stick"/*
+  ours+=("$("$press_until_window" space Confirm 60)") || { ut_say "no \"Copying was completed.\""; exit 1; }
+  for name in "${names[@]}"; do
+    cmp -s "$program/PROG/$name" "$stick/$name" || { ut_say "the stick does not hold $name"; exit 1; }
+  done
+  xdotool key Return
+  plain+=("$(copy_with_cp)")
+  checked+=("$(copy_with_cp cmp)")
+  ut_say "round $round: program ${ours[-1]} s, cp + sync ${plain[-1]} s, cp + sync + cmp ${checked[-1]} s"
+  sleep 0.5
 done
 
-mount_medium "$peer_cp"
-cp_seconds=$(seconds_of copy_and_sync "$peer_cp")
-mount_medium "$peer_cmp"
-cmp_seconds=$(seconds_of copy_sync_and_compare "$peer_cmp")
-
-awk -v a="$start" -v b="$end" -v cp="$cp_seconds" -v cmp="$cmp_seconds" -v target="$target" 'BEGIN {
-  ours = b - a
-  printf "program (%s), Copy pressed until \"Copying was completed.\": %.2f s (of it 1.05 s fixed: the start timer and the pause before the result)\n", target, ours
-  printf "cp + sync of the same files: %.2f s\n", cp
-  printf "cp + sync + cmp of the same files: %.2f s\n", cmp
-  printf "ratio program / cp + sync: %.2f\n", ours / cp
-  printf "ratio program / cp + sync + cmp: %.2f\n", ours / cmp
-  printf "ratio program / cp + sync without the fixed 1.05 s: %.2f\n", (ours - 1.05) / cp
-  printf "ratio program / cp + sync + cmp without the fixed 1.05 s: %.2f\n", (ours - 1.05) / cmp
+best() { printf '%s\n' "$@" | sort -g | head -n 1; }
+awk -v ours="$(best "${ours[@]}")" -v plain="$(best "${plain[@]}")" -v checked="$(best "${checked[@]}")" \
+    -v rounds="$rounds" -v target="$target" 'BEGIN {
+  printf "best of %d rounds each\n", rounds
+  printf "program (%s), Copy pressed until \"Copying was completed.\": %.3f s (of it 1.05 s fixed: the start timer and the pause before the result)\n", target, ours
+  printf "cp + sync of the same files: %.3f s\n", plain
+  printf "cp + sync + cmp of the same files: %.3f s\n", checked
+  printf "ratio program / cp + sync: %.2f\n", ours / plain
+  printf "ratio program / cp + sync + cmp without the fixed 1.05 s: %.2f\n", (ours - 1.05) / checked
+  printf "ratio program / cp + sync without the fixed 1.05 s: %.2f\n", (ours - 1.05) / plain
 }'

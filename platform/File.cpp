@@ -1,61 +1,23 @@
 // The portable half of File. It reads ahead and gathers writes in large
 // blocks, so that the copier's 512-byte steps do not each cost a system call.
 // A file is opened without sharing, so no one else can change it meanwhile.
-// Each thread keeps the blocks of the files it closed for the next ones it
-// opens: a fresh block would cost a page fault for every page it touches.
 #include "platform/File.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <utility>
 
+#include "platform/FileBlocks.h"
 #include "platform/SystemFile.h"
 
 namespace platform {
 
-namespace {
-
-constexpr std::size_t kBlockBytes = 256 * 1024;
-
-using OwnedBlock = std::unique_ptr<unsigned char[]>;
-
-// The blocks a thread has finished with; as many as a copy has files open.
-class SpareBlocks {
-public:
-    // A spare block, else a new one; null when there is no memory for it.
-    OwnedBlock Take() {
-        for (OwnedBlock& spare : spares_) {
-            if (spare) return std::move(spare);
-        }
-        return OwnedBlock(new (std::nothrow) unsigned char[kBlockBytes]);
-    }
-
-    // Kept while there is room, freed otherwise.
-    void Give(OwnedBlock block) {
-        for (OwnedBlock& spare : spares_) {
-            if (!spare) {
-                spare = std::move(block);
-                return;
-            }
-        }
-    }
-
-private:
-    OwnedBlock spares_[2];  // a source and a destination
-};
-
-SpareBlocks& ThisThreadsSpareBlocks() {
-    thread_local SpareBlocks spares;
-    return spares;
-}
-
-}  // namespace
+using file_blocks::kBlockBytes;
 
 struct File::Impl {
     system_file::Handle handle = system_file::kNoHandle;
     // Read ahead or gathered for writing, as the file is opened.
-    OwnedBlock block;
+    file_blocks::OwnedBlock block;
     std::size_t pending = 0;  // bytes of block written by the caller, not yet by the system
     std::size_t readAt = 0;   // block[readAt, readEnd) is read by the system, not yet by the caller
     std::size_t readEnd = 0;
@@ -65,7 +27,7 @@ struct File::Impl {
     }
 
     unsigned char* Block() {
-        if (!block) block = ThisThreadsSpareBlocks().Take();
+        if (!block) block = file_blocks::Take();
         if (!block) throw FileError(FileErrorCause::Generic);
         return block.get();
     }
@@ -80,6 +42,22 @@ struct File::Impl {
     }
 
     void DropReadAhead() { readAt = readEnd = 0; }
+
+    // Hands the next count bytes (fewer at the end of the file) to
+    // take(offset, bytes, n) as they lie in the block, until take refuses;
+    // returns how many were taken.
+    template <typename Take>
+    std::size_t Consume(std::size_t count, Take take) {
+        RequireOpen();
+        std::size_t done = 0;
+        while (done < count && (Unread() > 0 || ReadAhead())) {
+            const std::size_t n = std::min(count - done, Unread());
+            if (!take(done, block.get() + readAt, n)) break;
+            readAt += n;
+            done += n;
+        }
+        return done;
+    }
 
     void WriteThrough(const void* data, std::size_t count) {
         if (system_file::Write(handle, data, count) != count)
@@ -99,7 +77,7 @@ struct File::Impl {
 
     void Release() {
         DropReadAhead();
-        if (block) ThisThreadsSpareBlocks().Give(std::move(block));
+        if (block) file_blocks::GiveBack(std::move(block));
         system_file::Close(std::exchange(handle, system_file::kNoHandle));
     }
 };
@@ -122,17 +100,18 @@ bool File::CreateForWriting(const std::wstring& path) {
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
-    auto& impl = *impl_;
-    impl.RequireOpen();
     auto* out = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < count && (impl.Unread() > 0 || impl.ReadAhead())) {
-        const std::size_t take = std::min(count - done, impl.Unread());
-        std::memcpy(out + done, impl.block.get() + impl.readAt, take);
-        impl.readAt += take;
-        done += take;
-    }
-    return done;
+    return impl_->Consume(count, [out](std::size_t at, const unsigned char* bytes, std::size_t n) {
+        std::memcpy(out + at, bytes, n);
+        return true;
+    });
+}
+
+bool File::ReadsAs(const void* expected, std::size_t count) {
+    const auto* want = static_cast<const unsigned char*>(expected);
+    return impl_->Consume(count, [want](std::size_t at, const unsigned char* bytes, std::size_t n) {
+               return std::memcmp(want + at, bytes, n) == 0;
+           }) == count;
 }
 
 void File::Write(const void* data, std::size_t count) {

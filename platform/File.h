@@ -56,6 +56,10 @@ public:
 
     // Reads up to count bytes; fewer, or none, at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);
+    // Reads the next count bytes and tells whether they are expected's; false
+    // also when the file ends first. Compares where the bytes were read to,
+    // without copying them out.
+    bool ReadsAs(const void* expected, std::size_t count);
     // Writes all count bytes; a medium that takes fewer raises DiskFull.
     void Write(const void* data, std::size_t count);
     // Everything written so far reaches the medium.

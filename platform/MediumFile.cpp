@@ -1,15 +1,16 @@
-// The portable half of MediumFile: one aligned block, read a whole block at a
-// time from a handle the system half opened past its cache.
+// The portable half of MediumFile: one aligned block of the file layer, read a
+// whole block at a time from a handle the system half opened past its cache.
 #include "platform/MediumFile.h"
 
 #include <cstdint>
 #include <utility>
 
+#include "platform/FileBlocks.h"
 #include "platform/SystemFile.h"
 
 namespace platform {
 
-static_assert(MediumFile::kBlockBytes % system_file::kMediumAlignment == 0);
+static_assert(MediumFile::kBlockBytes == file_blocks::kBlockBytes);
 
 namespace system_file {
 
@@ -23,7 +24,7 @@ std::size_t ReadFromMedium(Handle file, void* buffer, std::size_t count) {
 
 struct MediumFile::Impl {
     system_file::Handle handle = system_file::kNoHandle;
-    unsigned char* block = nullptr;
+    file_blocks::OwnedBlock block;
 
     ~Impl() {
         if (handle != system_file::kNoHandle) {
@@ -32,7 +33,7 @@ struct MediumFile::Impl {
             } catch (const FileError&) {
             }
         }
-        system_file::FreeMediumBuffer(block);
+        if (block) file_blocks::GiveBack(std::move(block));
     }
 };
 
@@ -43,7 +44,7 @@ MediumFile::~MediumFile() = default;
 bool MediumFile::Open(const std::wstring& path) {
     auto& impl = *impl_;
     if (impl.handle != system_file::kNoHandle) return false;
-    if (!impl.block) impl.block = static_cast<unsigned char*>(system_file::AllocateMediumBuffer(kBlockBytes));
+    if (!impl.block) impl.block = file_blocks::Take();
     if (!impl.block) return false;
     impl.handle = system_file::Open(path, system_file::Access::ReadFromMedium);
     return impl.handle != system_file::kNoHandle;
@@ -51,9 +52,9 @@ bool MediumFile::Open(const std::wstring& path) {
 
 std::size_t MediumFile::ReadNext() {
     if (impl_->handle == system_file::kNoHandle) throw FileError(FileErrorCause::InvalidFile);
-    return system_file::ReadFromMedium(impl_->handle, impl_->block, kBlockBytes);
+    return system_file::ReadFromMedium(impl_->handle, impl_->block.get(), kBlockBytes);
 }
 
-const unsigned char* MediumFile::Data() const { return impl_->block; }
+const unsigned char* MediumFile::Data() const { return impl_->block.get(); }
 
 }  // namespace platform

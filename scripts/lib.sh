@@ -10,7 +10,7 @@ UT_PACKAGES=(
   icoutils librsvg2-bin imagemagick groff ghostscript poppler-utils
   fuse3 libfuse3-dev
   qt6-base-dev libqt6svg6
-  pkg-config libmount-dev libudev-dev libx11-dev e2fsprogs dosfstools dpkg-dev xdg-utils file
+  pkg-config libmount-dev libudev-dev libx11-dev libxtst-dev e2fsprogs dosfstools dpkg-dev xdg-utils file
 )
 
 ut_say() { printf '== %s\n' "$*" >&2; }

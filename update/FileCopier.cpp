@@ -30,13 +30,13 @@ bool ReadsBackAs(const std::wstring& source, const std::wstring& destination) {
     platform::MediumFile written;
     platform::File original;
     if (!written.Open(destination) || !original.OpenForReading(source)) return false;
-    const std::unique_ptr<unsigned char[]> expected(new (std::nothrow) unsigned char[platform::MediumFile::kBlockBytes]);
-    if (!expected) return false;
     for (;;) {
         const std::size_t got = written.ReadNext();
-        if (got == 0) return original.Read(expected.get(), 1) == 0;
-        if (original.Read(expected.get(), got) != got) return false;
-        if (std::memcmp(written.Data(), expected.get(), got) != 0) return false;
+        if (got == 0) {
+            unsigned char beyond;
+            return original.Read(&beyond, 1) == 0;
+        }
+        if (!original.ReadsAs(written.Data(), got)) return false;
     }
 }
 

@@ -122,6 +122,51 @@ TEST(FileLayerTest, GatheredWritesAllReachTheFile) {
     EXPECT_TRUE(written == bytes + "tail") << "Close writes what the flush left";
 }
 
+// Reads of any size, after what was read ahead or with nothing read ahead,
+// give the file's bytes in order.
+TEST(FileLayerTest, LargeReadsGiveEveryByteInOrder) {
+    testing_support::TempFolder folder;
+    const std::string bytes = PatternBytes(700 * 1000);
+    WriteBytes(folder.Path() / "big.bin", bytes);
+    for (const std::size_t first : {std::size_t{0}, std::size_t{7}, platform::MediumFile::kBlockBytes}) {
+        File file;
+        ASSERT_TRUE(file.OpenForReading(folder.Prefix() + L"big.bin"));
+        std::string back(bytes.size() + 10, '\0');
+        ASSERT_EQ(file.Read(back.data(), first), first);
+        EXPECT_EQ(file.Read(back.data() + first, back.size() - first), bytes.size() - first) << first;
+        back.resize(bytes.size());
+        EXPECT_TRUE(back == bytes) << first;
+        EXPECT_EQ(file.Position(), bytes.size());
+        EXPECT_EQ(file.Read(back.data(), 1), 0u);
+    }
+}
+
+TEST(FileLayerTest, ReadsAsComparesTheNextBytes) {
+    testing_support::TempFolder folder;
+    const std::string bytes = PatternBytes(300 * 1000);
+    WriteBytes(folder.Path() / "data.bin", bytes);
+    std::string changed = bytes;
+    changed[280 * 1000] ^= 1;
+    const struct {
+        const char* what;
+        std::size_t skipped;
+        std::string expected;
+        bool same;
+    } cases[] = {
+        {"the whole file", 0, bytes, true},
+        {"after bytes read ahead", 7, bytes.substr(7), true},
+        {"a byte changed in the second block", 0, changed, false},
+        {"more than the file holds", 0, bytes + "x", false},
+    };
+    for (const auto& c : cases) {
+        File file;
+        ASSERT_TRUE(file.OpenForReading(folder.Prefix() + L"data.bin"));
+        std::string skipped(c.skipped, '\0');
+        ASSERT_EQ(file.Read(skipped.data(), c.skipped), c.skipped);
+        EXPECT_EQ(file.ReadsAs(c.expected.data(), c.expected.size()), c.same) << c.what;
+    }
+}
+
 // Files opened one after the other share their blocks; two open at once must
 // never share one.
 TEST(FileLayerTest, FilesOpenTogetherKeepTheirBytesApart) {

@@ -1,0 +1,55 @@
+#include "platform/FileBlocks.h"
+
+#include <atomic>
+
+#include "platform/SystemFile.h"
+
+namespace platform::file_blocks {
+
+static_assert(kBlockBytes % system_file::kMediumAlignment == 0);
+
+namespace {
+
+// Two: as many as a copy has files open at once (a source and a destination,
+// then the source again beside the destination read back from its medium).
+// Shared by all threads without a lock, each slot taken or filled in one
+// atomic step; not kept per thread, because at a thread's end its own storage
+// may be gone before the destructors of its objects run (seen with MinGW).
+class SpareBlocks {
+public:
+    ~SpareBlocks() {
+        for (auto& spare : spares_) OwnedBlock(spare.exchange(nullptr));
+    }
+
+    OwnedBlock Take() {
+        for (auto& spare : spares_) {
+            if (unsigned char* block = spare.exchange(nullptr)) return OwnedBlock(block);
+        }
+        return OwnedBlock(static_cast<unsigned char*>(system_file::AllocateMediumBuffer(kBlockBytes)));
+    }
+
+    void GiveBack(OwnedBlock block) {
+        for (auto& spare : spares_) {
+            unsigned char* empty = nullptr;
+            if (spare.compare_exchange_strong(empty, block.get())) {
+                block.release();
+                return;
+            }
+        }
+    }
+
+private:
+    std::atomic<unsigned char*> spares_[2] = {};
+};
+
+SpareBlocks spareBlocks;
+
+}  // namespace
+
+void FreeBlock::operator()(unsigned char* block) const { system_file::FreeMediumBuffer(block); }
+
+OwnedBlock Take() { return spareBlocks.Take(); }
+
+void GiveBack(OwnedBlock block) { spareBlocks.GiveBack(std::move(block)); }
+
+}  // namespace platform::file_blocks

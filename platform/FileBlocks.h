@@ -1,0 +1,24 @@
+#pragma once
+// The blocks of the file layer (File's read-ahead and gathered writes, and
+// MediumFile's reads): whole pages, aligned for reads from the medium. The
+// blocks that closed files are done with are kept for the next files opened:
+// a fresh block costs a page fault for every page it touches. Used only
+// inside the file layer.
+#include <cstddef>
+#include <memory>
+
+namespace platform::file_blocks {
+
+constexpr std::size_t kBlockBytes = 256 * 1024;
+
+struct FreeBlock {
+    void operator()(unsigned char* block) const;
+};
+using OwnedBlock = std::unique_ptr<unsigned char, FreeBlock>;
+
+// A spare block, else a new one; null without memory.
+OwnedBlock Take();
+// Kept for the next files while there is room, freed otherwise.
+void GiveBack(OwnedBlock block);
+
+}  // namespace platform::file_blocks
