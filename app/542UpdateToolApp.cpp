@@ -1,7 +1,7 @@
 #include "app/542UpdateToolApp.h"
 
-#include "platform/ModuleDir.h"
 #include "app/Settings.h"
+#include "platform/ModuleDir.h"
 #include "platform/ModulePath.h"
 #include "platform/Profile.h"
 #include "ui/542UpdateToolDlg.h"
@@ -27,6 +27,7 @@ void C542UpdateToolApp::RunMainWindow(const std::wstring& settingsPath) {
     m_pMainWnd = &dialog;
     dialog.m_nLangOffset = stored;
     dialog.DoModal();
-    platform::WriteProfileString(settingsPath, kLanguageSection, kLanguageKey, LangOffsetValue(dialog.m_nLangOffset));
+    platform::WriteProfileString(settingsPath, kLanguageSection, kLanguageKey,
+                                 LangOffsetValue(dialog.m_nLangOffset));
     m_pMainWnd = nullptr;
 }

@@ -1,7 +1,7 @@
 #include "app/Settings.h"
 
-#include "platform/ModuleDir.h"
 #include "i18n/Languages.h"
+#include "platform/ModuleDir.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ std::int32_t StoredLangOffset(const std::optional<std::wstring>& value) {
 
 std::wstring LangOffsetValue(std::int32_t offset) {
     // Unsigned, so that the most negative number has a magnitude too.
-    std::uint32_t magnitude = offset < 0 ? 0u - static_cast<std::uint32_t>(offset) : static_cast<std::uint32_t>(offset);
+    std::uint32_t magnitude =
+        offset < 0 ? 0u - static_cast<std::uint32_t>(offset) : static_cast<std::uint32_t>(offset);
     std::wstring digits;
     do {
         digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + magnitude % 10));

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "support/PostTarget.h"
-#include "tools/ManifestWriter.h"
 #include "copyjob/CopyMessages.h"
 #include "copyjob/DelCopyThread.h"
+#include "support/PostTarget.h"
+#include "tools/ManifestWriter.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ void MakeUpdateFolder(const fs::path& folder) {
     std::string bytes(kFileBytes, '\0');
     std::vector<std::string> names;
     for (int i = 0; i < kFiles; ++i) {
-        for (std::size_t b = 0; b < bytes.size(); ++b) bytes[b] = static_cast<char>((b * 31 + i) >> 3);
+        for (std::size_t b = 0; b < bytes.size(); ++b)
+            bytes[b] = static_cast<char>((b * 31 + i) >> 3);
         WriteFile(folder / FileName(i), bytes);
         names.push_back(FileName(i));
     }
@@ -67,7 +68,8 @@ double TimeCopyJob(const fs::path& update, const fs::path& destination) {
         if (++progressPosts == kFiles + 2) copied = Clock::now();
     }
     job.Stop();
-    if (message.message != WM_COPY_DONE || ResultOfDone(message.wParam) != CR_OK || progressPosts != kFiles + 2) {
+    if (message.message != WM_COPY_DONE || ResultOfDone(message.wParam) != CR_OK ||
+        progressPosts != kFiles + 2) {
         std::fprintf(stderr, "the copy job failed\n");
         std::exit(1);
     }
@@ -80,7 +82,9 @@ double TimeCp(const fs::path& update, const fs::path& destination, bool compare)
     const std::string from = "'" + update.string() + "'";
     const std::string to = "'" + destination.string() + "'";
     std::string command = "cp " + from + "/* " + to + "/ && sync -f " + to;
-    if (compare) command += " && for f in " + from + "/*; do cmp -s \"$f\" " + to + "/\"${f##*/}\" || exit 1; done";
+    if (compare)
+        command +=
+            " && for f in " + from + "/*; do cmp -s \"$f\" " + to + "/\"${f##*/}\" || exit 1; done";
     const auto start = Clock::now();
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "cp failed\n");
@@ -116,8 +120,10 @@ int main(int argc, char** argv) {
     const double oursBest = *std::min_element(ours.begin(), ours.end());
     const double cpBest = *std::min_element(cp.begin(), cp.end());
     const double cpCmpBest = *std::min_element(cpCmp.begin(), cpCmp.end());
-    std::printf("copied %d files, %zu MB, best of %d rounds\n", kFiles + 1, kFiles * kFileBytes >> 20, kRounds);
-    std::printf("copy job with read-back: %.3f s (without its fixed 1 s pause before the result)\n", oursBest);
+    std::printf("copied %d files, %zu MB, best of %d rounds\n", kFiles + 1,
+                kFiles * kFileBytes >> 20, kRounds);
+    std::printf("copy job with read-back: %.3f s (without its fixed 1 s pause before the result)\n",
+                oursBest);
     std::printf("cp + sync + cmp        : %.3f s\n", cpCmpBest);
     std::printf("cp + sync              : %.3f s\n", cpBest);
     std::printf("ratio ours / (cp + sync + cmp): %.2f\n", oursBest / cpCmpBest);

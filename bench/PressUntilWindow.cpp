@@ -4,8 +4,8 @@
 // as it happens rather than at the next poll.
 //
 //   press_until_window KEY NAME [TIMEOUT_S]
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
                                                      std::chrono::duration<double>(timeout));
     for (;;) {
         while (!XPending(display)) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
                 std::fprintf(stderr, "no window \"%s\" within %.0f s\n", wanted.c_str(), timeout);
                 return 1;

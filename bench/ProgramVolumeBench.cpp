@@ -54,7 +54,9 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double Max(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
+double Max(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
 
 // Never mounted for kRounds and beyond, so the idle peer keeps polling.
 std::string Folder(int round) { return "/media/STICK" + std::to_string(round); }
@@ -77,7 +79,8 @@ std::string Folder(int round) { return "/media/STICK" + std::to_string(round); }
 std::optional<Clock::time_point> PeerReport(int in) {
     pollfd readable{in, POLLIN, 0};
     Clock::rep at = 0;
-    if (::poll(&readable, 1, 5000) != 1 || ::read(in, &at, sizeof at) != sizeof at) return std::nullopt;
+    if (::poll(&readable, 1, 5000) != 1 || ::read(in, &at, sizeof at) != sizeof at)
+        return std::nullopt;
     return Clock::time_point(Clock::duration(at));
 }
 
@@ -104,7 +107,8 @@ using Threads = std::map<std::string, Thread>;  // by thread id
 Threads ThreadsOf(pid_t pid) {
     Threads threads;
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         Thread& thread = threads[task.path().filename()];
         std::ifstream status(task.path() / "status");
         for (std::string line; std::getline(status, line);) {
@@ -113,7 +117,8 @@ Threads ThreadsOf(pid_t pid) {
             fields >> key;
             if (key == "Name:") std::getline(fields >> std::ws, thread.name);
             long value = 0;
-            if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") && fields >> value)
+            if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") &&
+                fields >> value)
                 thread.switches += value;
         }
     }
@@ -131,7 +136,8 @@ long WakeUps(const Threads& before, const Threads& after, std::string& details) 
     };
     for (const auto& [id, thread] : after) {
         const auto earlier = before.find(id);
-        show(thread.name, thread.switches - (earlier == before.end() ? 0 : earlier->second.switches),
+        show(thread.name,
+             thread.switches - (earlier == before.end() ? 0 : earlier->second.switches),
              earlier == before.end() ? " (new)" : "");
     }
     for (const auto& [id, thread] : before)
@@ -151,7 +157,8 @@ Window FindViewableWindow(Display* display, Window under, const char* title) {
         char* name = nullptr;
         XWindowAttributes attributes{};
         if (XFetchName(display, children[i], &name) && name) {
-            if (std::strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
+            if (std::strcmp(name, title) == 0 &&
+                XGetWindowAttributes(display, children[i], &attributes) &&
                 attributes.map_state == IsViewable)
                 found = children[i];
             XFree(name);
@@ -189,7 +196,8 @@ struct ShownWindow {
 
 std::optional<ShownWindow> WaitForMainWindow(Display* display) {
     for (int attempt = 0; attempt < 200; ++attempt) {
-        if (const Window window = FindViewableWindow(display, DefaultRootWindow(display), kMainWindowTitle)) {
+        if (const Window window =
+                FindViewableWindow(display, DefaultRootWindow(display), kMainWindowTitle)) {
             std::this_thread::sleep_for(std::chrono::seconds(1));  // let it settle
             XWindowAttributes attributes{};
             XGetWindowAttributes(display, window, &attributes);
@@ -264,7 +272,8 @@ int main(int argc, char** argv) {
         const std::optional<Clock::time_point> shownAt = screen->WaitForChange(before);
         const std::optional<Clock::time_point> peerSawAt = PeerReport(peerPipe[0]);
         if (!shownAt || !peerSawAt) {
-            std::fprintf(stderr, "round %d: %s did not see the mount\n", round, shownAt ? "the peer" : "the program");
+            std::fprintf(stderr, "round %d: %s did not see the mount\n", round,
+                         shownAt ? "the peer" : "the program");
             return 1;
         }
         ours.push_back(Milliseconds(*shownAt - mountedAt));
@@ -275,10 +284,12 @@ int main(int argc, char** argv) {
         screen->WaitForChange(mounted);  // the entry gone again
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    std::printf("mount below /media -> the new entry on the program's screen, %d mounts:\n", kRounds);
-    std::printf("  program (pixels of its window)  median %7.2f ms  max %7.2f ms\n", Median(ours), Max(ours));
-    std::printf("  peer polling every %d ms      median %7.2f ms  max %7.2f ms\n", bench::kPeerPollMs,
-                Median(peer), Max(peer));
+    std::printf("mount below /media -> the new entry on the program's screen, %d mounts:\n",
+                kRounds);
+    std::printf("  program (pixels of its window)  median %7.2f ms  max %7.2f ms\n", Median(ours),
+                Max(ours));
+    std::printf("  peer polling every %d ms      median %7.2f ms  max %7.2f ms\n",
+                bench::kPeerPollMs, Median(peer), Max(peer));
     std::printf("  ratio peer / program (medians): %.1f\n", Median(peer) / Median(ours));
 
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -292,8 +303,8 @@ int main(int argc, char** argv) {
         const long peer = WakeUps(peerBefore, ThreadsOf(processes.peer), peerDetails);
         std::printf("  %s %d s:\n    program                    %5.2f\n%s", window, kIdleSeconds,
                     program / double(kIdleSeconds), programDetails.c_str());
-        std::printf("    peer polling every %d ms %5.2f\n%s", bench::kPeerPollMs, peer / double(kIdleSeconds),
-                    peerDetails.c_str());
+        std::printf("    peer polling every %d ms %5.2f\n%s", bench::kPeerPollMs,
+                    peer / double(kIdleSeconds), peerDetails.c_str());
     }
     XCloseDisplay(display);
     return 0;

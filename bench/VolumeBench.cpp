@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         posix::MountWatcher rawWatcher;
         QSocketNotifier rawReadable(rawWatcher.Fd(), QSocketNotifier::Read);
         QObject::connect(&rawReadable, &QSocketNotifier::activated, [&] {
-            if (rawWatcher.TakeChanges() && mountedAt && !monitorWokeAt) monitorWokeAt = clock.nsecsElapsed();
+            if (rawWatcher.TakeChanges() && mountedAt && !monitorWokeAt)
+                monitorWokeAt = clock.nsecsElapsed();
         });
         std::string folder;
         QTimer peerPoll;
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(folder);
             QTimer::singleShot(phase(random), [&] {
                 mountedAt = clock.nsecsElapsed();
-                if (::mount("ut-bench", folder.c_str(), "tmpfs", 0, "size=64k") != 0) std::perror("mount");
+                if (::mount("ut-bench", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+                    std::perror("mount");
             });
             QTimer check;
             QObject::connect(&check, &QTimer::timeout, [&] {
@@ -117,12 +119,13 @@ int main(int argc, char** argv) {
                     *std::max_element(monitor.begin(), monitor.end()));
         std::printf("  watcher's arrival        median %7.2f ms  max %7.2f ms\n", Median(ours),
                     *std::max_element(ours.begin(), ours.end()));
-        std::printf("  peer polling every %d ms median %7.2f ms  max %7.2f ms\n", kPeerPollMs, Median(peer),
-                    *std::max_element(peer.begin(), peer.end()));
+        std::printf("  peer polling every %d ms median %7.2f ms  max %7.2f ms\n", kPeerPollMs,
+                    Median(peer), *std::max_element(peer.begin(), peer.end()));
         std::printf("  ratio peer / watcher (medians): %.1f\n", Median(peer) / Median(ours));
 
         const double watcherIdle = IdleWakeUps(app, kIdleSeconds);
-        std::printf("idle wake-ups per second over %d s:\n  watcher %.2f\n", kIdleSeconds, watcherIdle);
+        std::printf("idle wake-ups per second over %d s:\n  watcher %.2f\n", kIdleSeconds,
+                    watcherIdle);
     }
     {
         QTimer peerPoll;

@@ -58,7 +58,8 @@ CDelCopyThread::Outcome CDelCopyThread::Run() {
     if (!platform::PathExists(m_strDestRoot)) return {CR_NO_MEDIA, nullptr};
     m_strFileList.fill(std::wstring());
     m_strFileList[0] = kManifestName;
-    const std::int32_t count = ReadUpdateManifest(m_strUpdateFolder + kManifestName, &m_strFileList);
+    const std::int32_t count =
+        ReadUpdateManifest(m_strUpdateFolder + kManifestName, &m_strFileList);
     if (count <= 0) return {count, kManifestName};
     return CopyListedFiles(count + 1);
 }

@@ -15,7 +15,8 @@ namespace {
 
 const std::filesystem::path& ManifestPath() {
     static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("ut-fuzz-" + std::to_string(std::random_device{}()) + ".inf");
+        std::filesystem::temp_directory_path() /
+        ("ut-fuzz-" + std::to_string(std::random_device{}()) + ".inf");
     return path;
 }
 
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FileList list;
     list.fill(L"untouched");
     const std::int32_t count = ReadUpdateManifest(ManifestPath().wstring(), &list);
-    Require(IsReaderFailure(count) || (count >= 0 && count < static_cast<std::int32_t>(kFileListSlots)));
+    Require(IsReaderFailure(count) ||
+            (count >= 0 && count < static_cast<std::int32_t>(kFileListSlots)));
     if (count < 0) return 0;
     Require(list[0] == L"untouched");
     for (std::size_t slot = 1; slot < kFileListSlots; ++slot) {

@@ -173,7 +173,8 @@ static_assert(IsSortedByNumber(), "the lookup needs the catalogue sorted by numb
 }  // namespace
 
 const wchar_t* FindCatalogueText(unsigned long long number) {
-    const auto entry = std::lower_bound(std::begin(kCatalogue), std::end(kCatalogue), number,
-                                        [](const CatalogueEntry& e, unsigned long long n) { return e.number < n; });
+    const auto entry = std::lower_bound(
+        std::begin(kCatalogue), std::end(kCatalogue), number,
+        [](const CatalogueEntry& e, unsigned long long n) { return e.number < n; });
     return entry != std::end(kCatalogue) && entry->number == number ? entry->text : nullptr;
 }

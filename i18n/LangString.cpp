@@ -6,8 +6,8 @@
 std::wstring LoadLangString(std::int32_t offset, unsigned base) {
     // Summed wide, so that a base near the top of its range cannot wrap
     // round onto a stored number.
-    const unsigned long long number =
-        static_cast<unsigned long long>(base) + static_cast<unsigned long long>(LangOffsetOrEnglish(offset));
+    const unsigned long long number = static_cast<unsigned long long>(base) +
+                                      static_cast<unsigned long long>(LangOffsetOrEnglish(offset));
     const wchar_t* text = FindCatalogueText(number);
     return text ? std::wstring(text) : std::wstring();
 }

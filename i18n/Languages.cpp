@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-bool IsLangOffset(std::int32_t offset) {
-    return LangIndexOf(offset) < kLangCount;
-}
+bool IsLangOffset(std::int32_t offset) { return LangIndexOf(offset) < kLangCount; }
 
-std::int32_t LangOffsetOrEnglish(std::int32_t offset) {
-    return IsLangOffset(offset) ? offset : 0;
-}
+std::int32_t LangOffsetOrEnglish(std::int32_t offset) { return IsLangOffset(offset) ? offset : 0; }
 
 std::size_t LangIndexOf(std::int32_t offset) {
     const auto found = std::find(kLangOffsets.begin(), kLangOffsets.end(), offset);

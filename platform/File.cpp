@@ -110,8 +110,8 @@ std::size_t File::Read(void* buffer, std::size_t count) {
 bool File::ReadsAs(const void* expected, std::size_t count) {
     const auto* want = static_cast<const unsigned char*>(expected);
     return impl_->Consume(count, [want](std::size_t at, const unsigned char* bytes, std::size_t n) {
-               return std::memcmp(want + at, bytes, n) == 0;
-           }) == count;
+        return std::memcmp(want + at, bytes, n) == 0;
+    }) == count;
 }
 
 void File::Write(const void* data, std::size_t count) {

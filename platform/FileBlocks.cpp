@@ -25,7 +25,8 @@ public:
         for (auto& spare : spares_) {
             if (unsigned char* block = spare.exchange(nullptr)) return OwnedBlock(block);
         }
-        return OwnedBlock(static_cast<unsigned char*>(system_file::AllocateMediumBuffer(kBlockBytes)));
+        return OwnedBlock(
+            static_cast<unsigned char*>(system_file::AllocateMediumBuffer(kBlockBytes)));
     }
 
     void GiveBack(OwnedBlock block) {

@@ -15,7 +15,8 @@ static_assert(MediumFile::kBlockBytes == file_blocks::kBlockBytes);
 namespace system_file {
 
 std::size_t ReadFromMedium(Handle file, void* buffer, std::size_t count) {
-    if (reinterpret_cast<std::uintptr_t>(buffer) % kMediumAlignment != 0 || count % kMediumAlignment != 0)
+    if (reinterpret_cast<std::uintptr_t>(buffer) % kMediumAlignment != 0 ||
+        count % kMediumAlignment != 0)
         throw FileError(FileErrorCause::Generic);
     return Read(file, buffer, count);
 }

@@ -57,13 +57,8 @@ bool CDialog::DispatchOwn(unsigned message, platform::WParam wParam, platform::L
     if (message != platform::msg::Command || HighWord(wParam) != platform::notify::ButtonClicked)
         return false;
     switch (static_cast<int>(LowWord(wParam))) {
-        case platform::cmd::Ok:
-            OnOK();
-            return true;
-        case platform::cmd::Cancel:
-            OnCancel();
-            return true;
-        default:
-            return false;
+    case platform::cmd::Ok: OnOK(); return true;
+    case platform::cmd::Cancel: OnCancel(); return true;
+    default: return false;
     }
 }

@@ -77,7 +77,8 @@ inline std::optional<char32_t> Decode(std::string_view text, std::size_t& pos) {
             return std::nullopt;
         codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
     }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    if (codePoint < smallest || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         return std::nullopt;
     return codePoint;
 }

@@ -42,7 +42,8 @@ std::string ProblemOf(std::string_view narrow) {
         return "the name contains a '..' segment";
     }
     if (fault == NameFault::Device) {
-        return "the name names a Windows device (such as CON, NUL, AUX, COM1 or LPT1, with any extension)";
+        return "the name names a Windows device (such as CON, NUL, AUX, COM1 or LPT1, with any "
+               "extension)";
     }
     if (narrow.size() > kMaxNameBytes) {
         return "the name is longer than " + std::to_string(kMaxNameBytes) + " bytes";
@@ -67,8 +68,9 @@ ManifestName ToManifestName(std::string_view utf8Name, NameCharacters characters
             return result;
         }
         if (characters == NameCharacters::PrintableAscii && *codePoint > 0x7E) {
-            result.problem = "the name has a character outside printable ASCII, which reads differently on PCs "
-                             "of other languages; --cp1252 writes it in Windows-1252";
+            result.problem =
+                "the name has a character outside printable ASCII, which reads differently on PCs "
+                "of other languages; --cp1252 writes it in Windows-1252";
             return result;
         }
         const std::optional<char> narrow = ToWindows1252(*codePoint);
@@ -101,8 +103,8 @@ Manifest BuildManifest(const std::vector<std::string>& utf8Names, NameCharacters
         return manifest;
     }
     if (utf8Names.size() > kMaxNames) {
-        manifest.error = std::to_string(utf8Names.size()) + " names given; a manifest holds at most " +
-                         std::to_string(kMaxNames);
+        manifest.error = std::to_string(utf8Names.size()) +
+                         " names given; a manifest holds at most " + std::to_string(kMaxNames);
         return manifest;
     }
     for (const std::string& utf8Name : utf8Names) {

@@ -88,7 +88,8 @@ int Run(const std::vector<std::string>& args) {
         return Fail(manifest.error + "; nothing written", kRefused);
     }
     if (HasNonAscii(manifest.bytes)) {
-        std::cerr << "verupgen: names outside ASCII were written in Windows-1252: they read right only on PCs "
+        std::cerr << "verupgen: names outside ASCII were written in Windows-1252: they read right "
+                     "only on PCs "
                      "whose ANSI code page is Windows-1252\n";
     }
     std::ofstream out(std::filesystem::u8path(output), std::ios::binary | std::ios::trunc);
@@ -112,7 +113,5 @@ int wmain(int argc, wchar_t** argv) {
     return Run(args);
 }
 #else
-int main(int argc, char** argv) {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }
 #endif

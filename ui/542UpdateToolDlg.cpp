@@ -166,9 +166,10 @@ void C542UpdateToolDlg::OnClickedCopy() {
     m_cbDrive.GetLBText(selected, label);
     const std::wstring root = RootOfLabel(label);
     while (!PathExists(root)) {
-        const std::wstring text = FormatLangString(LoadLangString(m_nLangOffset, kNotReadyText), root);
-        if (MessageBox(text, LoadLangString(m_nLangOffset, kErrorCaption), mb::IconError | mb::RetryCancel) !=
-            cmd::Retry)
+        const std::wstring text =
+            FormatLangString(LoadLangString(m_nLangOffset, kNotReadyText), root);
+        if (MessageBox(text, LoadLangString(m_nLangOffset, kErrorCaption),
+                       mb::IconError | mb::RetryCancel) != cmd::Retry)
             return;
     }
 
@@ -193,12 +194,14 @@ void C542UpdateToolDlg::OnClickedCopy() {
 }
 
 void C542UpdateToolDlg::ShowBox(unsigned textBase, unsigned captionBase, unsigned icon) {
-    MessageBox(LoadLangString(m_nLangOffset, textBase), LoadLangString(m_nLangOffset, captionBase), icon | mb::Ok);
+    MessageBox(LoadLangString(m_nLangOffset, textBase), LoadLangString(m_nLangOffset, captionBase),
+               icon | mb::Ok);
 }
 
 void C542UpdateToolDlg::RefreshDriveList() {
     m_cbDrive.ResetContent();
-    for (const std::wstring& root : ListedDriveRoots(LogicalDriveMask(), DriveRoot, DriveType, PathExists))
+    for (const std::wstring& root :
+         ListedDriveRoots(LogicalDriveMask(), DriveRoot, DriveType, PathExists))
         m_cbDrive.AddString(DriveLabel(root, m_nLangOffset));
     if (m_cbDrive.GetCount() < 1)
         GetDlgItem(IDC_BUTTON_COPY).EnableWindow(false);

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "copyjob/DelCopyThread.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
-#include "copyjob/DelCopyThread.h"
 
 class CCopyDlg : public CDialog {
 public:

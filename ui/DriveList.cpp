@@ -27,8 +27,10 @@ std::wstring DriveLabel(const std::wstring& root, std::int32_t langOffset) {
 }
 
 std::wstring RootOfLabel(const std::wstring& label) {
-    for (std::size_t end = label.find(L" ("); end != std::wstring::npos; end = label.find(L" (", end + 1))
-        if (end > 0 && (label[end - 1] == L'\\' || label[end - 1] == L'/')) return label.substr(0, end);
+    for (std::size_t end = label.find(L" ("); end != std::wstring::npos;
+         end = label.find(L" (", end + 1))
+        if (end > 0 && (label[end - 1] == L'\\' || label[end - 1] == L'/'))
+            return label.substr(0, end);
     return label.substr(0, 3);
 }
 

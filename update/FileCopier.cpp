@@ -47,7 +47,8 @@ CopyResult CopyUpdateFile(const std::wstring& source, const std::wstring& destin
     if (!from.OpenForReading(source)) return CR_SRC_OPEN;
     platform::File to;
     if (!to.CreateForWriting(destination)) return CR_DST_OPEN;
-    const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kCopyBufferBytes]);
+    const std::unique_ptr<unsigned char[]> buffer(
+        new (std::nothrow) unsigned char[kCopyBufferBytes]);
     if (!buffer) return CR_NO_BUFFER;
     try {
         CopyBytes(from, to, buffer.get());

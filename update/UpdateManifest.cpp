@@ -41,7 +41,8 @@ std::uint32_t LittleEndian32(const unsigned char* bytes) {
 class ManifestReader {
 public:
     // The file is open without sharing, so its length cannot change while read.
-    ManifestReader(platform::File& file, FileList& list) : file_(file), list_(list), length_(file.Length()) {}
+    ManifestReader(platform::File& file, FileList& list)
+        : file_(file), list_(list), length_(file.Length()) {}
 
     std::int32_t ReadAll() {
         while (file_.Position() < length_) {
@@ -87,7 +88,8 @@ private:
         char buffer[kNameBufferBytes] = {};
         const std::uint32_t fieldBytes = size - kNameFieldOffset;
         if (file_.Read(buffer, fieldBytes) != fieldBytes) return CR_BAD_RECORD;
-        const auto nameBytes = static_cast<std::size_t>(std::find(buffer, buffer + fieldBytes, '\0') - buffer);
+        const auto nameBytes =
+            static_cast<std::size_t>(std::find(buffer, buffer + fieldBytes, '\0') - buffer);
         // A full-length field must hold the zero byte that ends its name.
         if (nameBytes == kNameBufferBytes) return CR_BAD_RECORD;
 

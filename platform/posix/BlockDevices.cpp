@@ -52,7 +52,8 @@ std::optional<BlockDevice> BlockDeviceOf(unsigned major, unsigned minor) {
         result.parentSubsystems.push_back(OrEmpty(udev_device_get_subsystem(parent)));
     for (udev_list_entry* entry = udev_device_get_properties_list_entry(device.get()); entry;
          entry = udev_list_entry_get_next(entry))
-        result.properties[udev_list_entry_get_name(entry)] = OrEmpty(udev_list_entry_get_value(entry));
+        result.properties[udev_list_entry_get_name(entry)] =
+            OrEmpty(udev_list_entry_get_value(entry));
     return result;
 }
 

@@ -3,8 +3,8 @@
 #include "platform/Drives.h"
 
 #include "platform/posix/BlockDevices.h"
-#include "platform/posix/PosixApi.h"
 #include "platform/posix/MountTable.h"
+#include "platform/posix/PosixApi.h"
 #include "platform/posix/Volumes.h"
 
 namespace platform {

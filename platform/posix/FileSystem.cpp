@@ -10,7 +10,7 @@ namespace platform {
 // stat rather than access: a FUSE file system whose server has gone still
 // passes access(F_OK) once the kernel has learnt that it has no access check.
 bool PathExists(const std::wstring& path) {
-    struct stat status{};
+    struct stat status {};
     return ::stat(posix::LocalPath(path).c_str(), &status) == 0;
 }
 

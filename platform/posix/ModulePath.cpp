@@ -13,7 +13,8 @@ std::wstring ModuleFileName() {
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
         if (length <= 0) return {};
-        if (static_cast<std::size_t>(length) < path.size()) return std::wstring(path.begin(), path.begin() + length);
+        if (static_cast<std::size_t>(length) < path.size())
+            return std::wstring(path.begin(), path.begin() + length);
         path.resize(path.size() * 2);
     }
 }

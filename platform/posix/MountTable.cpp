@@ -54,13 +54,16 @@ std::vector<MountedFileSystem> ParseMountInfo(const std::string& text) {
     return parsed == 0 ? Entries(table.get()) : std::vector<MountedFileSystem>{};
 }
 
-void MountWatcher::Release::operator()(libmnt_monitor* monitor) const { mnt_unref_monitor(monitor); }
+void MountWatcher::Release::operator()(libmnt_monitor* monitor) const {
+    mnt_unref_monitor(monitor);
+}
 
 MountWatcher::MountWatcher() : m_monitor(mnt_new_monitor()) {
     if (!m_monitor) throw std::system_error(ENOMEM, std::generic_category(), "mnt_new_monitor");
     int result = mnt_monitor_enable_kernel(m_monitor.get(), 1);
     if (result == 0) result = mnt_monitor_get_fd(m_monitor.get()) < 0 ? -errno : 0;
-    if (result < 0) throw std::system_error(-result, std::generic_category(), "mount table monitor");
+    if (result < 0)
+        throw std::system_error(-result, std::generic_category(), "mount table monitor");
 }
 
 int MountWatcher::Fd() const { return mnt_monitor_get_fd(m_monitor.get()); }

@@ -61,7 +61,9 @@ Handle Open(const std::wstring& path, Access access) {
     return fd;
 }
 
-void* AllocateMediumBuffer(std::size_t count) { return std::aligned_alloc(kMediumAlignment, count); }
+void* AllocateMediumBuffer(std::size_t count) {
+    return std::aligned_alloc(kMediumAlignment, count);
+}
 
 void FreeMediumBuffer(void* buffer) { std::free(buffer); }
 

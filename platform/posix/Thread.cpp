@@ -108,9 +108,7 @@ void Thread::Resume() {
     impl_->gateOpened.notify_one();
 }
 
-unsigned Thread::ExitCode() const {
-    return impl_->exitCode;
-}
+unsigned Thread::ExitCode() const { return impl_->exitCode; }
 
 void Thread::RaiseToTimeCritical() {
     sched_param highest{};

@@ -35,7 +35,8 @@ bool IsOnRemovableBus(const BlockDevice& device) {
     };
     const std::string bus = Property(device, "ID_BUS");
     return isRemovableBus(bus) || bus == "ieee1394" ||
-           std::any_of(device.parentSubsystems.begin(), device.parentSubsystems.end(), isRemovableBus);
+           std::any_of(device.parentSubsystems.begin(), device.parentSubsystems.end(),
+                       isRemovableBus);
 }
 
 std::string WithFinalSlash(const std::string& path) {
@@ -62,7 +63,8 @@ std::vector<Volume> RemovableVolumes(const std::vector<MountedFileSystem>& table
         volumes.erase(std::remove_if(volumes.begin(), volumes.end(),
                                      [&](const Volume& v) { return v.mountPoint == mount.target; }),
                       volumes.end());
-        if (root != table.end() && mount.major == root->major && mount.minor == root->minor) continue;
+        if (root != table.end() && mount.major == root->major && mount.minor == root->minor)
+            continue;
         const std::optional<BlockDevice> device =
             mount.major != 0 ? lookup(mount.major, mount.minor) : std::nullopt;
         if (!IsRemovableVolume(mount, device ? &*device : nullptr)) continue;

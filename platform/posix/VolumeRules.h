@@ -24,10 +24,10 @@ struct MountedFileSystem {
 
 // What udev knows of the block device behind a mount.
 struct BlockDevice {
-    std::string name;                              // kernel name: sdb1, loop0, dm-0
-    bool removable = false;                        // the disk's removable flag
-    std::vector<std::string> parentSubsystems;     // nearest first: scsi, usb, pci
-    std::map<std::string, std::string> properties; // DEVNAME, ID_BUS, ID_FS_LABEL
+    std::string name;                               // kernel name: sdb1, loop0, dm-0
+    bool removable = false;                         // the disk's removable flag
+    std::vector<std::string> parentSubsystems;      // nearest first: scsi, usb, pci
+    std::map<std::string, std::string> properties;  // DEVNAME, ID_BUS, ID_FS_LABEL
 };
 
 // A removable volume: where it is mounted and the name its file system gives.

@@ -66,15 +66,11 @@ int Insert(QComboBox* combo, int index, const std::wstring& text) {
 }  // namespace
 
 int CComboBox::AddString(const std::wstring& text) {
-    return platform::qt::OnWindowThread([&] {
-        return Insert(Combo(*this), -1, text);
-    });
+    return platform::qt::OnWindowThread([&] { return Insert(Combo(*this), -1, text); });
 }
 
 int CComboBox::InsertString(int index, const std::wstring& text) {
-    return platform::qt::OnWindowThread([&] {
-        return Insert(Combo(*this), index, text);
-    });
+    return platform::qt::OnWindowThread([&] { return Insert(Combo(*this), index, text); });
 }
 
 int CComboBox::DeleteString(int index) {
@@ -131,15 +127,13 @@ void CComboBox::GetLBText(int index, std::wstring& text) const {
 }
 
 int CComboBox::FindString(int start, const std::wstring& prefix) const {
-    return platform::qt::OnWindowThread([&] {
-        return Find(Combo(*this), start, prefix, StartsWithIgnoringCase);
-    });
+    return platform::qt::OnWindowThread(
+        [&] { return Find(Combo(*this), start, prefix, StartsWithIgnoringCase); });
 }
 
 int CComboBox::FindStringExact(int start, const std::wstring& text) const {
-    return platform::qt::OnWindowThread([&] {
-        return Find(Combo(*this), start, text, EqualIgnoringCase);
-    });
+    return platform::qt::OnWindowThread(
+        [&] { return Find(Combo(*this), start, text, EqualIgnoringCase); });
 }
 
 // The bar holds its position within the range, as the Win32 bar does.

@@ -75,11 +75,13 @@ DialogWindow* DialogWindow::Of(WindowHandle handle) {
 void DialogWindow::Build() {
     setWindowTitle(QString::fromWCharArray(layout_.caption));
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (layout_.style & style::SysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (layout_.style & style::SysMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setWindowModality(Qt::ApplicationModal);
     base_ = DialogBaseUnits(font());
-    setFixedSize(HorizontalPixels(layout_.units.cx, base_), VerticalPixels(layout_.units.cy, base_));
+    setFixedSize(HorizontalPixels(layout_.units.cx, base_),
+                 VerticalPixels(layout_.units.cy, base_));
     for (int i = 0; i < layout_.controlCount; ++i) {
         const ControlTemplate& control = layout_.controls[i];
         QWidget* widget = MakeControl(control);
@@ -93,54 +95,54 @@ QWidget* DialogWindow::MakeControl(const ControlTemplate& control) {
     const QString text = QString::fromWCharArray(control.text);
     const int id = control.id;
     switch (control.kind) {
-        case ControlKind::Static: {
-            auto* label = new QLabel(this);
-            label->setTextFormat(Qt::PlainText);
-            if ((control.style & style::StaticAlignMask) == style::StaticIcon) {
-                const QIcon* icon = IconOf(LoadIconResource(control.imageId));
-                const Size size = SystemIconSize();
-                if (icon) label->setPixmap(icon->pixmap(size.cx, size.cy));
-                label->move(HorizontalPixels(control.units.x, base_),
-                            VerticalPixels(control.units.y, base_));
-                label->resize(size.cx, size.cy);
-                return label;
-            }
-            label->setText(text);
-            label->setWordWrap(true);
-            label->setAlignment(StaticAlignment(control.style));
-            Place(label, control.units, false);
+    case ControlKind::Static: {
+        auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        if ((control.style & style::StaticAlignMask) == style::StaticIcon) {
+            const QIcon* icon = IconOf(LoadIconResource(control.imageId));
+            const Size size = SystemIconSize();
+            if (icon) label->setPixmap(icon->pixmap(size.cx, size.cy));
+            label->move(HorizontalPixels(control.units.x, base_),
+                        VerticalPixels(control.units.y, base_));
+            label->resize(size.cx, size.cy);
             return label;
         }
-        case ControlKind::Button: {
-            auto* button = new QPushButton(text, this);
-            button->setAutoDefault(false);
-            button->setDefault(control.style & style::ButtonDefault);
-            button->setFocusPolicy(control.style & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus);
-            connect(button, &QPushButton::clicked, this, [this, id, button] {
-                Dispatch(msg::Command, CommandParam(id, notify::ButtonClicked),
-                         reinterpret_cast<LParam>(HandleOf(button)));
-            });
-            Place(button, control.units, false);
-            return button;
-        }
-        case ControlKind::ComboBox: {
-            auto* combo = new DropDownList(this);
-            combo->setFocusPolicy(control.style & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus);
-            connect(combo, qOverload<int>(&QComboBox::activated), this, [this, id, combo] {
-                Dispatch(msg::Command, CommandParam(id, notify::ComboSelChange),
-                         reinterpret_cast<LParam>(HandleOf(combo)));
-            });
-            Place(combo, control.units, true);
-            return combo;
-        }
-        case ControlKind::Progress: {
-            auto* bar = new QProgressBar(this);
-            bar->setRange(0, 100);
-            bar->setValue(0);
-            bar->setTextVisible(false);
-            Place(bar, control.units, false);
-            return bar;
-        }
+        label->setText(text);
+        label->setWordWrap(true);
+        label->setAlignment(StaticAlignment(control.style));
+        Place(label, control.units, false);
+        return label;
+    }
+    case ControlKind::Button: {
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(false);
+        button->setDefault(control.style & style::ButtonDefault);
+        button->setFocusPolicy(control.style & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        connect(button, &QPushButton::clicked, this, [this, id, button] {
+            Dispatch(msg::Command, CommandParam(id, notify::ButtonClicked),
+                     reinterpret_cast<LParam>(HandleOf(button)));
+        });
+        Place(button, control.units, false);
+        return button;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = new DropDownList(this);
+        combo->setFocusPolicy(control.style & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, id, combo] {
+            Dispatch(msg::Command, CommandParam(id, notify::ComboSelChange),
+                     reinterpret_cast<LParam>(HandleOf(combo)));
+        });
+        Place(combo, control.units, true);
+        return combo;
+    }
+    case ControlKind::Progress: {
+        auto* bar = new QProgressBar(this);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        Place(bar, control.units, false);
+        return bar;
+    }
     }
     return nullptr;  // not reached: every kind is handled above
 }

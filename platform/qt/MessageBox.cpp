@@ -21,16 +21,11 @@ constexpr int kNo = 7;
 
 QMessageBox::Icon IconOf(unsigned flags) {
     switch (flags & kIconMask) {
-        case platform::mb::IconError:
-            return QMessageBox::Critical;
-        case kIconQuestion:
-            return QMessageBox::Question;
-        case platform::mb::IconWarning:
-            return QMessageBox::Warning;
-        case platform::mb::IconInformation:
-            return QMessageBox::Information;
-        default:
-            return QMessageBox::NoIcon;
+    case platform::mb::IconError: return QMessageBox::Critical;
+    case kIconQuestion: return QMessageBox::Question;
+    case platform::mb::IconWarning: return QMessageBox::Warning;
+    case platform::mb::IconInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
     }
 }
 
@@ -40,14 +35,11 @@ std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(unsigned flag
     using platform::cmd::Ok;
     using platform::cmd::Retry;
     switch (flags & kButtonsMask) {
-        case kOkCancel:
-            return {{QMessageBox::Ok, Ok}, {QMessageBox::Cancel, Cancel}};
-        case platform::mb::RetryCancel:
-            return {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}};
-        case kYesNo:
-            return {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}};
-        default:
-            return {{QMessageBox::Ok, Ok}};
+    case kOkCancel: return {{QMessageBox::Ok, Ok}, {QMessageBox::Cancel, Cancel}};
+    case platform::mb::RetryCancel:
+        return {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}};
+    case kYesNo: return {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}};
+    default: return {{QMessageBox::Ok, Ok}};
     }
 }
 
@@ -59,13 +51,15 @@ int CWnd::MessageBox(const std::wstring& text, const std::wstring& caption, unsi
     QMessageBox box(::IconOf(flags), ToQString(caption), ToQString(text));
     box.setTextFormat(Qt::PlainText);
     const auto buttons = ButtonsOf(flags);
-    for (const auto& [standard, id] : buttons) box.addButton(standard)->setProperty(kIdProperty, id);
+    for (const auto& [standard, id] : buttons)
+        box.addButton(standard)->setProperty(kIdProperty, id);
     const std::size_t defaultIndex = (flags & kDefaultButtonMask) >> 8;
     if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].first);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         label->setProperty(kIdProperty, 0xFFFF);
     box.winId();
-    if (owner && owner->windowHandle()) box.windowHandle()->setTransientParent(owner->windowHandle());
+    if (owner && owner->windowHandle())
+        box.windowHandle()->setTransientParent(owner->windowHandle());
 
     RegisterTopLevel(&box, owner ? m_hWnd : nullptr);
     const bool disableOwner = owner && IsOwnEnabled(owner);

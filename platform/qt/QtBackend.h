@@ -56,7 +56,8 @@ auto OnWindowThread(Work work) -> decltype(work()) {
         QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
     } else {
         decltype(work()) result{};
-        QMetaObject::invokeMethod(app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
         return result;
     }
 }

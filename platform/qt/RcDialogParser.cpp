@@ -51,7 +51,8 @@ public:
                 tokens.push_back({Token::String, {}, DecodeUtf8(QuotedText(line, i))});
             } else {
                 const std::size_t start = i;
-                while (i < line.size() && std::string(" \t\r,|\"").find(line[i]) == std::string::npos)
+                while (i < line.size() &&
+                       std::string(" \t\r,|\"").find(line[i]) == std::string::npos)
                     ++i;
                 tokens.push_back({Token::Word, line.substr(start, i - start), {}});
             }
@@ -96,7 +97,8 @@ public:
     }
 
     const std::string& Word(const Argument& argument) const {
-        if (argument.size() != 1 || argument[0].kind != Token::Word) Fail("expected one name or number");
+        if (argument.size() != 1 || argument[0].kind != Token::Word)
+            Fail("expected one name or number");
         return argument[0].word;
     }
 
@@ -122,8 +124,8 @@ public:
     }
 
     UnitRect Rect(const std::vector<Argument>& arguments, std::size_t first) const {
-        return {Number(arguments[first]), Number(arguments[first + 1]), Number(arguments[first + 2]),
-                Number(arguments[first + 3])};
+        return {Number(arguments[first]), Number(arguments[first + 1]),
+                Number(arguments[first + 2]), Number(arguments[first + 3])};
     }
 
     // name | name | NOT name ... applied to the statement's default style.
@@ -175,8 +177,8 @@ public:
         } else if (statement == "PUSHBUTTON" || statement == "DEFPUSHBUTTON") {
             Count(a, 6, 8);
             control.kind = ControlKind::Button;
-            control.style = kChild | style::TabStop |
-                            (statement == "DEFPUSHBUTTON" ? style::ButtonDefault : 0);
+            control.style =
+                kChild | style::TabStop | (statement == "DEFPUSHBUTTON" ? style::ButtonDefault : 0);
         } else if (statement == "COMBOBOX") {
             Count(a, 5, 7);
             control.kind = ControlKind::ComboBox;
@@ -250,14 +252,10 @@ std::string Hex(std::uint32_t value) {
 
 const char* KindName(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Static:
-            return "ControlKind::Static";
-        case ControlKind::Button:
-            return "ControlKind::Button";
-        case ControlKind::ComboBox:
-            return "ControlKind::ComboBox";
-        case ControlKind::Progress:
-            return "ControlKind::Progress";
+    case ControlKind::Static: return "ControlKind::Static";
+    case ControlKind::Button: return "ControlKind::Button";
+    case ControlKind::ComboBox: return "ControlKind::ComboBox";
+    case ControlKind::Progress: return "ControlKind::Progress";
     }
     return "";
 }

@@ -130,8 +130,10 @@ void CWnd::CenterWindow() {
         frame.moveCenter(area.center());
         // An owner near a screen edge must not push the window off the screen.
         if (!work.isEmpty()) {
-            frame.moveLeft(std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width())));
-            frame.moveTop(std::max(work.top(), std::min(frame.top(), work.bottom() + 1 - frame.height())));
+            frame.moveLeft(
+                std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width())));
+            frame.moveTop(
+                std::max(work.top(), std::min(frame.top(), work.bottom() + 1 - frame.height())));
         }
         window->move(frame.topLeft());
     });
@@ -170,9 +172,8 @@ bool CWnd::KillTimer(std::uintptr_t id) {
 
 platform::LResult CWnd::SendMessage(unsigned message, platform::WParam wParam,
                                     platform::LParam lParam) {
-    return platform::qt::OnWindowThread([&] {
-        return platform::qt::SendToWindow(m_hWnd, message, wParam, lParam);
-    });
+    return platform::qt::OnWindowThread(
+        [&] { return platform::qt::SendToWindow(m_hWnd, message, wParam, lParam); });
 }
 
 std::intptr_t CDialog::DoModal() {
@@ -211,21 +212,19 @@ namespace platform {
 // and removals are granted.
 LResult DefaultDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam) {
     switch (message) {
-        case msg::SysCommand:
-            if ((wParam & cmd::SysCommandMask) == cmd::SysClose)
-                qt::SendToWindow(dialog, msg::Close, 0, 0);
-            return 0;
-        case msg::Close: {
-            const CWnd cancel = CWnd(dialog).GetDlgItem(cmd::Cancel);
-            if (!cancel.GetSafeHwnd() || cancel.IsWindowEnabled())
-                PostMessage(dialog, msg::Command, static_cast<WParam>(cmd::Cancel),
-                            reinterpret_cast<LParam>(cancel.GetSafeHwnd()));
-            return 0;
-        }
-        case msg::DeviceChange:
-            return (wParam & kDeviceArrival) ? 0 : 1;
-        default:
-            return 0;
+    case msg::SysCommand:
+        if ((wParam & cmd::SysCommandMask) == cmd::SysClose)
+            qt::SendToWindow(dialog, msg::Close, 0, 0);
+        return 0;
+    case msg::Close: {
+        const CWnd cancel = CWnd(dialog).GetDlgItem(cmd::Cancel);
+        if (!cancel.GetSafeHwnd() || cancel.IsWindowEnabled())
+            PostMessage(dialog, msg::Command, static_cast<WParam>(cmd::Cancel),
+                        reinterpret_cast<LParam>(cancel.GetSafeHwnd()));
+        return 0;
+    }
+    case msg::DeviceChange: return (wParam & kDeviceArrival) ? 0 : 1;
+    default: return 0;
     }
 }
 

@@ -12,8 +12,7 @@ LPARAM TextParam(const std::wstring& text) { return reinterpret_cast<LPARAM>(tex
 WPARAM StartParam(int start) { return static_cast<WPARAM>(static_cast<INT_PTR>(start)); }
 
 int Send(const CWnd& control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return static_cast<int>(
-        ::SendMessageW(Hwnd(control.GetSafeHwnd()), message, wParam, lParam));
+    return static_cast<int>(::SendMessageW(Hwnd(control.GetSafeHwnd()), message, wParam, lParam));
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ static_assert(platform::mb::IconError == MB_ICONERROR);
 static_assert(platform::mb::IconWarning == MB_ICONWARNING);
 static_assert(platform::mb::IconInformation == MB_ICONINFORMATION);
 
-
 // Messages whose result the dialog procedure returns itself instead of
 // leaving it in DWLP_MSGRESULT.
 bool ReturnsResultDirectly(UINT message) {

@@ -22,8 +22,8 @@ std::wstring ProfilePath(const std::wstring& path) {
     if (path.size() < MAX_PATH || nameStart == 0) return path;
     const std::wstring folder = SystemPath(path.substr(0, nameStart));
     std::wstring shortFolder(folder.size() + 1, L'\0');
-    const DWORD length =
-        ::GetShortPathNameW(folder.c_str(), shortFolder.data(), static_cast<DWORD>(shortFolder.size()));
+    const DWORD length = ::GetShortPathNameW(folder.c_str(), shortFolder.data(),
+                                             static_cast<DWORD>(shortFolder.size()));
     if (length == 0 || length >= shortFolder.size()) return path;
     shortFolder.resize(length);
     if (shortFolder.compare(0, 4, L"\\\\?\\") == 0) shortFolder.erase(0, 4);
@@ -36,9 +36,9 @@ std::optional<std::wstring> ReadProfileString(const std::wstring& path, const st
                                               const std::wstring& key) {
     std::vector<wchar_t> buffer(256);
     for (;;) {
-        const DWORD length =
-            ::GetPrivateProfileStringW(section.c_str(), key.c_str(), kMissing, buffer.data(),
-                                       static_cast<DWORD>(buffer.size()), ProfilePath(path).c_str());
+        const DWORD length = ::GetPrivateProfileStringW(
+            section.c_str(), key.c_str(), kMissing, buffer.data(),
+            static_cast<DWORD>(buffer.size()), ProfilePath(path).c_str());
         if (length + 1 < buffer.size()) {
             std::wstring value(buffer.data(), length);
             if (value == kMissing) return std::nullopt;

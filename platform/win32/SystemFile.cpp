@@ -60,9 +60,11 @@ Handle Open(const std::wstring& path, Access access) {
     const bool reading = access != Access::Write;
     // Unbuffered reads go to the medium; they take sector-aligned buffers and
     // lengths only, which ReadFromMedium asks of its callers.
-    const DWORD flags = access == Access::ReadFromMedium ? FILE_FLAG_NO_BUFFERING : FILE_ATTRIBUTE_NORMAL;
-    const HANDLE file = ::CreateFileW(SystemPath(path).c_str(), reading ? GENERIC_READ : GENERIC_WRITE,
-                                      0, nullptr, reading ? OPEN_EXISTING : CREATE_ALWAYS, flags, nullptr);
+    const DWORD flags =
+        access == Access::ReadFromMedium ? FILE_FLAG_NO_BUFFERING : FILE_ATTRIBUTE_NORMAL;
+    const HANDLE file =
+        ::CreateFileW(SystemPath(path).c_str(), reading ? GENERIC_READ : GENERIC_WRITE, 0, nullptr,
+                      reading ? OPEN_EXISTING : CREATE_ALWAYS, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) return kNoHandle;
     return reinterpret_cast<Handle>(file);
 }

@@ -17,7 +17,8 @@ bool IsAbsolute(const std::wstring& path) {
 std::wstring FullPath(const std::wstring& path) {
     std::wstring full(path.size() + 1, L'\0');
     for (;;) {
-        const DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        const DWORD length =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (length == 0) return path;
         if (length < full.size()) {
             full.resize(length);
@@ -30,7 +31,8 @@ std::wstring FullPath(const std::wstring& path) {
 }  // namespace
 
 std::wstring SystemPath(const std::wstring& path) {
-    if (path.size() < MAX_PATH || !IsAbsolute(path) || path.compare(0, 4, L"\\\\?\\") == 0) return path;
+    if (path.size() < MAX_PATH || !IsAbsolute(path) || path.compare(0, 4, L"\\\\?\\") == 0)
+        return path;
     const std::wstring full = FullPath(path);
     if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;

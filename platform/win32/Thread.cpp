@@ -13,9 +13,7 @@ namespace platform {
 
 static_assert(kStillActive == STILL_ACTIVE, "the exit code of a running thread");
 
-void Sleep(unsigned milliseconds) {
-    ::Sleep(milliseconds);
-}
+void Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
 
 struct Event::Impl {
     HANDLE handle;
@@ -24,21 +22,16 @@ struct Event::Impl {
 Event::Event() : impl_(std::make_unique<Impl>()) {
     impl_->handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!impl_->handle) {
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateEventW");
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "CreateEventW");
     }
 }
 
-Event::~Event() {
-    CloseHandle(impl_->handle);
-}
+Event::~Event() { CloseHandle(impl_->handle); }
 
-void Event::Set() {
-    SetEvent(impl_->handle);
-}
+void Event::Set() { SetEvent(impl_->handle); }
 
-void Event::Reset() {
-    ResetEvent(impl_->handle);
-}
+void Event::Reset() { ResetEvent(impl_->handle); }
 
 int WaitForEither(Event& first, Event& second) {
     const HANDLE handles[] = {first.impl().handle, second.impl().handle};
@@ -64,15 +57,14 @@ struct Thread::Impl {
 
 Thread::Thread(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Thread::~Thread() {
-    CloseHandle(impl_->handle);
-}
+Thread::~Thread() { CloseHandle(impl_->handle); }
 
 std::unique_ptr<Thread> Thread::CreateSuspended(Entry entry, void* parameter) {
     auto impl = std::make_unique<Impl>();
     impl->entry = entry;
     impl->parameter = parameter;
-    const uintptr_t handle = _beginthreadex(nullptr, 0, &Impl::Run, impl.get(), CREATE_SUSPENDED, nullptr);
+    const uintptr_t handle =
+        _beginthreadex(nullptr, 0, &Impl::Run, impl.get(), CREATE_SUSPENDED, nullptr);
     if (handle == 0) {
         return nullptr;
     }
@@ -80,9 +72,7 @@ std::unique_ptr<Thread> Thread::CreateSuspended(Entry entry, void* parameter) {
     return std::unique_ptr<Thread>(new Thread(std::move(impl)));
 }
 
-void Thread::Resume() {
-    ResumeThread(impl_->handle);
-}
+void Thread::Resume() { ResumeThread(impl_->handle); }
 
 unsigned Thread::ExitCode() const {
     DWORD code = kStillActive;

@@ -2,9 +2,9 @@
 // reading and writing of the stored language.
 #include <gtest/gtest.h>
 
-#include "platform/ModuleDir.h"
 #include "app/Settings.h"
 #include "i18n/Languages.h"
+#include "platform/ModuleDir.h"
 
 TEST(FolderOfPath, KeepsDriveAndFolderWithTheFinalBackslash) {
     const struct {
@@ -21,7 +21,8 @@ TEST(FolderOfPath, KeepsDriveAndFolderWithTheFinalBackslash) {
 }
 
 TEST(FolderOfPath, KeepsAFolderOfAnyLength) {
-    const std::wstring folder = L"C:\\" + std::wstring(300, L'a') + L"\\" + std::wstring(300, L'b') + L"\\";
+    const std::wstring folder =
+        L"C:\\" + std::wstring(300, L'a') + L"\\" + std::wstring(300, L'b') + L"\\";
     EXPECT_EQ(FolderOfPath(folder + L"542UpdateTool.exe"), folder);
     EXPECT_EQ(SettingsPath(folder, folder + L"542UpdateTool.exe"), folder + L"542UpdateTool.ini");
 }
@@ -30,7 +31,8 @@ TEST(SettingsPath, IsTheExecutablesBaseNameWithIni) {
     EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\542UpdateTool.exe"), L"C:\\T\\542UpdateTool.ini");
     EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\Other.exe"), L"C:\\T\\Other.ini");
     EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\my.tool.exe"), L"C:\\T\\my.tool.ini");
-    EXPECT_EQ(SettingsPath(L"", L""), L"542UpdateTool.ini") << "no executable path: the bare name, never .ini";
+    EXPECT_EQ(SettingsPath(L"", L""), L"542UpdateTool.ini")
+        << "no executable path: the bare name, never .ini";
 }
 
 TEST(StoredLangOffset, ReadsTheFiveOffsetsAndNothingElse) {
@@ -48,7 +50,9 @@ TEST(StoredLangOffset, ReadsTheFiveOffsetsAndNothingElse) {
 }
 
 TEST(LangOffsetValue, IsPlainDecimalThatReadsBack) {
-    for (const std::int32_t offset : kLangOffsets) EXPECT_EQ(StoredLangOffset(LangOffsetValue(offset)), offset);
+    for (const std::int32_t offset : kLangOffsets)
+        EXPECT_EQ(StoredLangOffset(LangOffsetValue(offset)), offset);
     const std::int32_t numbers[] = {0, 7, 10, 4000, -1, -1000, 2147483647, -2147483647 - 1};
-    for (const std::int32_t number : numbers) EXPECT_EQ(LangOffsetValue(number), std::to_wstring(number));
+    for (const std::int32_t number : numbers)
+        EXPECT_EQ(LangOffsetValue(number), std::to_wstring(number));
 }

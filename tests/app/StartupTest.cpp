@@ -23,7 +23,9 @@ protected:
     void WriteSettings(const std::string& content) {
         std::ofstream(std::filesystem::path(settings), std::ios::binary) << content;
     }
-    std::string ReadSettings() { return testing_support::ReadBytes(std::filesystem::path(settings)); }
+    std::string ReadSettings() {
+        return testing_support::ReadBytes(std::filesystem::path(settings));
+    }
     std::optional<std::wstring> StoredLanguage() {
         return ReadProfileString(settings, L"LANGUAGE", L"SLCT_LANG");
     }

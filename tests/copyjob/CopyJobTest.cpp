@@ -13,10 +13,10 @@
 #include <set>
 #include <vector>
 
-#include "support/PostTarget.h"
-#include "platform/Thread.h"
-#include "support/TestFiles.h"
 #include "copyjob/CopyMessages.h"
+#include "platform/Thread.h"
+#include "support/PostTarget.h"
+#include "support/TestFiles.h"
 
 #ifndef _WIN32
 #include <sys/mount.h>
@@ -33,8 +33,8 @@ using testing_support::WriteBytes;
 
 struct Post {
     unsigned message;
-    std::int32_t value;                 // wParam as the receiver reads it: (int32_t)wParam
-    std::optional<std::wstring> text;   // lParam's text; none for null
+    std::int32_t value;                // wParam as the receiver reads it: (int32_t)wParam
+    std::optional<std::wstring> text;  // lParam's text; none for null
 
     bool operator==(const Post& other) const {
         return message == other.message && value == other.value && text == other.text;
@@ -42,12 +42,19 @@ struct Post {
 };
 
 void PrintTo(const Post& post, std::ostream* out) {
-    *out << (post.message == WM_COPY_DONE ? "DONE " : post.message == WM_COPY_PROGRESS ? "PROGRESS " : "?")
+    *out << (post.message == WM_COPY_DONE       ? "DONE "
+             : post.message == WM_COPY_PROGRESS ? "PROGRESS "
+                                                : "?")
          << post.value << " ";
-    if (post.text) *out << '"' << fs::path(*post.text).string() << '"'; else *out << "(no text)";
+    if (post.text)
+        *out << '"' << fs::path(*post.text).string() << '"';
+    else
+        *out << "(no text)";
 }
 
-Post Progress(std::int32_t target, std::wstring name) { return {WM_COPY_PROGRESS, target, std::move(name)}; }
+Post Progress(std::int32_t target, std::wstring name) {
+    return {WM_COPY_PROGRESS, target, std::move(name)};
+}
 Post Done(CopyResult result, std::optional<std::wstring> text = std::nullopt) {
     return {WM_COPY_DONE, result, std::move(text)};
 }
@@ -59,8 +66,9 @@ struct Received {
 
 // Runs one job the way the progress dialog does, and returns what it posted;
 // onPost sees each post as it arrives.
-std::vector<Received> RunJob(CDelCopyThread& job, const std::wstring& root, const std::wstring& updateFolder,
-                             const std::function<void(const platform::PostedMessage&)>& onPost = {}) {
+std::vector<Received> RunJob(
+    CDelCopyThread& job, const std::wstring& root, const std::wstring& updateFolder,
+    const std::function<void(const platform::PostedMessage&)>& onPost = {}) {
     testing_support::PostTarget target;
     EXPECT_TRUE(job.Start());
     EXPECT_TRUE(job.RequestRun(target.Handle(), root, updateFolder));
@@ -86,10 +94,12 @@ std::vector<Post> Decode(const std::vector<Received>& received) {
         const auto* text = reinterpret_cast<const wchar_t*>(r.message.lParam);
         const auto value = static_cast<std::int32_t>(r.message.wParam);
         if (r.message.message == WM_COPY_DONE) {
-            EXPECT_EQ(r.message.wParam, static_cast<platform::WParam>(static_cast<std::uint32_t>(value)))
+            EXPECT_EQ(r.message.wParam,
+                      static_cast<platform::WParam>(static_cast<std::uint32_t>(value)))
                 << "the result's 32 bits, zero-extended";
         }
-        posts.push_back({r.message.message, value, text ? std::optional<std::wstring>(text) : std::nullopt});
+        posts.push_back(
+            {r.message.message, value, text ? std::optional<std::wstring>(text) : std::nullopt});
     }
     return posts;
 }
@@ -99,8 +109,10 @@ std::set<std::string> FilesBelow(const fs::path& root) {
     // An empty drive root has no entries at all, which the iterator of the
     // Windows build reports as an error: that is an empty set here.
     std::error_code empty;
-    for (fs::recursive_directory_iterator entry(root, empty), end; !empty && entry != end; entry.increment(empty))
-        if (entry->is_regular_file()) files.insert(entry->path().lexically_relative(root).generic_string());
+    for (fs::recursive_directory_iterator entry(root, empty), end; !empty && entry != end;
+         entry.increment(empty))
+        if (entry->is_regular_file())
+            files.insert(entry->path().lexically_relative(root).generic_string());
     return files;
 }
 
@@ -109,7 +121,9 @@ struct Folders {
     fs::path drive;   // the destination drive's root, unless a medium stands in
 };
 
-void WriteManifest(const Folders& f, const std::string& manifest) { WriteBytes(f.update / "verup.inf", manifest); }
+void WriteManifest(const Folders& f, const std::string& manifest) {
+    WriteBytes(f.update / "verup.inf", manifest);
+}
 
 void ThreeFiles(const Folders& f) {
     WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin") + NameRecord("sub\\c.bin"));
@@ -129,28 +143,38 @@ struct JobCase {
 };
 
 const JobCase kJobCases[] = {
-    {"destination root missing", [](const Folders& f) { ThreeFiles(f); }, {Done(CR_NO_MEDIA)}, {}, nullptr,
+    {"destination root missing",
+     [](const Folders& f) { ThreeFiles(f); },
+     {Done(CR_NO_MEDIA)},
+     {},
+     nullptr,
      true},
     {"manifest missing", [](const Folders&) {}, {Done(CR_INF_NOT_FOUND, L"verup.inf")}, {}},
-    {"manifest empty", [](const Folders& f) { WriteManifest(f, ""); }, {Done(CR_NO_FILES, L"verup.inf")}, {}},
+    {"manifest empty",
+     [](const Folders& f) { WriteManifest(f, ""); },
+     {Done(CR_NO_FILES, L"verup.inf")},
+     {}},
     {"other model after good records",
      [](const Folders& f) {
          ThreeFiles(f);
          WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin") + Record(8, 0x06420020));
      },
-     {Done(CR_BAD_MODEL, L"verup.inf")}, {}},
+     {Done(CR_BAD_MODEL, L"verup.inf")},
+     {}},
     {"bad record after good ones",
      [](const Folders& f) {
          ThreeFiles(f);
          WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin") + Record(8, 0x05420011));
      },
-     {Done(CR_BAD_RECORD, L"verup.inf")}, {}},
+     {Done(CR_BAD_RECORD, L"verup.inf")},
+     {}},
     {"second file failing",
      [](const Folders& f) {
          WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin"));
          WriteBytes(f.update / "a.bin", PatternBytes(10));
      },
-     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"b.bin"), Done(CR_SRC_OPEN, L"b.bin")},
+     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"b.bin"),
+      Done(CR_SRC_OPEN, L"b.bin")},
      {"a.bin"}},
     {"folder part without the folder",
      [](const Folders& f) {
@@ -168,15 +192,19 @@ const JobCase kJobCases[] = {
          ThreeFiles(f);
          WriteManifest(f, NameRecord("a.bin"));
      },
-     {Progress(250, L"verup.inf"), Done(CR_DST_OPEN, L"verup.inf")}, {}, "UT_MEDIUM_READONLY"},
+     {Progress(250, L"verup.inf"), Done(CR_DST_OPEN, L"verup.inf")},
+     {},
+     "UT_MEDIUM_READONLY"},
     {"full drive",
      [](const Folders& f) {
          WriteManifest(f, NameRecord("a.bin") + NameRecord("big.bin"));
          WriteBytes(f.update / "a.bin", PatternBytes(10));
          WriteBytes(f.update / "big.bin", PatternBytes(300 * 1024));
      },
-     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"big.bin"), Done(CR_DISK_FULL, L"big.bin")},
-     {"a.bin", "big.bin"}, "UT_MEDIUM_FULL"},
+     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"big.bin"),
+      Done(CR_DISK_FULL, L"big.bin")},
+     {"a.bin", "big.bin"},
+     "UT_MEDIUM_FULL"},
     {"lying drive",
      [](const Folders& f) {
          WriteManifest(f, NameRecord("a.bin") + NameRecord("big.bin") + NameRecord("c.bin"));
@@ -184,15 +212,17 @@ const JobCase kJobCases[] = {
          WriteBytes(f.update / "big.bin", PatternBytes(100 * 1024));
          WriteBytes(f.update / "c.bin", PatternBytes(10));
      },
-     {Progress(125, L"verup.inf"), Progress(250, L"a.bin"), Progress(375, L"big.bin"), Done(CR_IO_ERROR, L"big.bin")},
-     {"a.bin", "big.bin"}, "UT_MEDIUM_LYING"},
+     {Progress(125, L"verup.inf"), Progress(250, L"a.bin"), Progress(375, L"big.bin"),
+      Done(CR_IO_ERROR, L"big.bin")},
+     {"a.bin", "big.bin"},
+     "UT_MEDIUM_LYING"},
     {"three files",
      [](const Folders& f) {
          ThreeFiles(f);
          fs::create_directory(f.drive / "sub");
      },
-     {Progress(125, L"verup.inf"), Progress(250, L"a.bin"), Progress(375, L"b.bin"), Progress(500, L"sub\\c.bin"),
-      Progress(500, L"sub\\c.bin"), Done(CR_OK)},
+     {Progress(125, L"verup.inf"), Progress(250, L"a.bin"), Progress(375, L"b.bin"),
+      Progress(500, L"sub\\c.bin"), Progress(500, L"sub\\c.bin"), Done(CR_OK)},
      {"verup.inf", "a.bin", "b.bin", "sub/c.bin"}},
 };
 
@@ -253,7 +283,8 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
     ASSERT_EQ(received.size(), 6u);
     EXPECT_GE(received[5].at - received[4].at, std::chrono::milliseconds(950));
     for (const char* name : {"verup.inf", "a.bin", "b.bin", "sub/c.bin"})
-        EXPECT_TRUE(testing_support::ReadBytes(folders.drive / name) == testing_support::ReadBytes(folders.update / name))
+        EXPECT_TRUE(testing_support::ReadBytes(folders.drive / name) ==
+                    testing_support::ReadBytes(folders.update / name))
             << name;
 
     // While a run is requested, neither another request nor the setters change anything.
@@ -262,7 +293,8 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
     job.SetDestRoot(L"X:\\");
     job.SetUpdateFolder(L"X:\\PROG\\");
     job.SetTargetWindow(nullptr);
-    EXPECT_EQ(job.m_strDestRoot, testing_support::FolderText(folders.drive)) << "setters ignored while busy";
+    EXPECT_EQ(job.m_strDestRoot, testing_support::FolderText(folders.drive))
+        << "setters ignored while busy";
     EXPECT_EQ(job.m_strUpdateFolder, testing_support::FolderText(folders.update));
     EXPECT_NE(job.m_hWndTarget, nullptr);
     job.m_bBusy = false;
@@ -286,25 +318,27 @@ TEST(CopyJobRunTest, DriveUnmountedDuringTheLastFileFails) {
 
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") != 0) {
-            if (testing_support::MediaRequired()) FAIL() << "cannot mount a tmpfs: " << std::strerror(errno);
+            if (testing_support::MediaRequired())
+                FAIL() << "cannot mount a tmpfs: " << std::strerror(errno);
             GTEST_SKIP() << "mounting a tmpfs needs root";
         }
         bool whileWritten = false;
         CDelCopyThread job;
-        const auto posts = Decode(RunJob(job, testing_support::FolderText(folders.drive),
-                                         testing_support::FolderText(folders.update),
-                                         [&](const platform::PostedMessage& message) {
-                                             const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
-                                             if (message.message != WM_COPY_PROGRESS || !name ||
-                                                 name != std::wstring(L"last.bin") || whileWritten)
-                                                 return;
-                                             // Not yet created counts as too early.
-                                             std::error_code absent;
-                                             const auto size = fs::file_size(folders.drive / "last.bin", absent);
-                                             whileWritten = !absent && size < kLastBytes;
-                                             ASSERT_EQ(::umount2(folders.drive.c_str(), MNT_DETACH), 0)
-                                                 << std::strerror(errno);
-                                         }));
+        const auto posts =
+            Decode(RunJob(job, testing_support::FolderText(folders.drive),
+                          testing_support::FolderText(folders.update),
+                          [&](const platform::PostedMessage& message) {
+                              const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
+                              if (message.message != WM_COPY_PROGRESS || !name ||
+                                  name != std::wstring(L"last.bin") || whileWritten)
+                                  return;
+                              // Not yet created counts as too early.
+                              std::error_code absent;
+                              const auto size = fs::file_size(folders.drive / "last.bin", absent);
+                              whileWritten = !absent && size < kLastBytes;
+                              ASSERT_EQ(::umount2(folders.drive.c_str(), MNT_DETACH), 0)
+                                  << std::strerror(errno);
+                          }));
         // A mount that a late run left is detached before the next attempt.
         ::umount2(folders.drive.c_str(), MNT_DETACH);
         if (!whileWritten) continue;

@@ -41,7 +41,8 @@ std::string Normalised(const std::string& text) {
 
 std::string PdfText(const std::string& pdf) {
     const std::string textFile = testing::TempDir() + "instructions.txt";
-    const std::string command = std::string(UT_PDFTOTEXT) + " -enc UTF-8 \"" + pdf + "\" \"" + textFile + "\"";
+    const std::string command =
+        std::string(UT_PDFTOTEXT) + " -enc UTF-8 \"" + pdf + "\" \"" + textFile + "\"";
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "pdftotext cannot read " << pdf;
         return {};
@@ -51,18 +52,20 @@ std::string PdfText(const std::string& pdf) {
 
 TEST(InstructionDocuments, EachHoldsEveryTextOfItsLanguage) {
     for (const std::int32_t offset : kLangOffsets) {
-        const std::string name = platform::utf8::FromWide(LoadLangString(offset, kDocumentNameText));
+        const std::string name =
+            platform::utf8::FromWide(LoadLangString(offset, kDocumentNameText));
         const std::string text = Normalised(PdfText(std::string(UT_DOCS_DIR) + "/" + name));
         ASSERT_FALSE(text.empty()) << name;
         for (unsigned base = kFirstText; base <= kLastText; ++base) {
             // A "%s" stands for a name in the document: look for the parts around it.
-            const std::string expected = Normalised(platform::utf8::FromWide(LoadLangString(offset, base)));
+            const std::string expected =
+                Normalised(platform::utf8::FromWide(LoadLangString(offset, base)));
             std::size_t start = 0;
             for (std::size_t end = 0; start <= expected.size(); start = end + 2) {
                 end = std::min(expected.find("%s", start), expected.size());
                 const std::string part = expected.substr(start, end - start);
-                EXPECT_NE(text.find(part), std::string::npos) << name << " lacks text " << base + offset
-                                                              << ": " << part;
+                EXPECT_NE(text.find(part), std::string::npos)
+                    << name << " lacks text " << base + offset << ": " << part;
             }
         }
     }

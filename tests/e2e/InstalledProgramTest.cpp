@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "i18n/LangString.h"
+#include "support/RemovableMedia.h"
 #include "support/WindowDriver.h"
 #include "ui/DriveList.h"
-#include "support/RemovableMedia.h"
 #include "ui/resource.h"
 
 using namespace platform;
@@ -64,7 +64,8 @@ TEST_F(InstalledProgramTest, CopiesTheUpdateDataOntoTheDriveAndCloses) {
 
     EXPECT_EQ(FilesOn(drive), FilesOn(updateFolder));
     for (const std::wstring& name : FilesOn(updateFolder))
-        EXPECT_TRUE(testing_support::ReadBytes(drive / name) == testing_support::ReadBytes(updateFolder / name))
+        EXPECT_TRUE(testing_support::ReadBytes(drive / name) ==
+                    testing_support::ReadBytes(updateFolder / name))
             << fs::path(name).u8string() << " differs on the drive";
 
     ASSERT_TRUE(MouseClick(main, cmd::Cancel));

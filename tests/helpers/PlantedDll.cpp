@@ -9,6 +9,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     std::wstring marker(32768, L'\0');
     marker.resize(::GetModuleFileNameW(instance, marker.data(), static_cast<DWORD>(marker.size())));
     marker += L".loaded";
-    ::CloseHandle(::CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ::CloseHandle(
+        ::CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     return TRUE;
 }

@@ -19,7 +19,8 @@ bool IsFormatText(unsigned base) { return base >= 10018 && base <= 10023; }
 
 std::size_t CountOf(const std::wstring& text, const std::wstring& part) {
     std::size_t count = 0;
-    for (auto at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size())) {
+    for (auto at = text.find(part); at != std::wstring::npos;
+         at = text.find(part, at + part.size())) {
         ++count;
     }
     return count;
@@ -52,15 +53,17 @@ TEST(LangStringTest, LooksUpByOffsetAndBase) {
 
 TEST(LangStringTest, OnlyTheStoredNumbersHoldTexts) {
     for (unsigned number = 0; number < 20000; ++number) {
-        const bool stored = number == 101 || (number >= kFirstBase && number < 15000 && number % 1000 < kBaseCount);
+        const bool stored =
+            number == 101 || (number >= kFirstBase && number < 15000 && number % 1000 < kBaseCount);
         EXPECT_EQ(!LoadLangString(0, number).empty(), stored) << number;
     }
 }
 
 TEST(LangStringTest, LanguagesAreListedInTableOrder) {
-    const wchar_t* const names[] = {L"English", L"Fran\u00E7aise", L"Deutsch", L"Espa\u00F1ol", L"Nederlands"};
-    const wchar_t* const documents[] = {L"Tavrio_EN.pdf", L"Tavrio_FR.pdf", L"Tavrio_GE.pdf", L"Tavrio_ES.pdf",
-                                        L"Tavrio_NL.pdf"};
+    const wchar_t* const names[] = {L"English", L"Fran\u00E7aise", L"Deutsch", L"Espa\u00F1ol",
+                                    L"Nederlands"};
+    const wchar_t* const documents[] = {L"Tavrio_EN.pdf", L"Tavrio_FR.pdf", L"Tavrio_GE.pdf",
+                                        L"Tavrio_ES.pdf", L"Tavrio_NL.pdf"};
     for (std::size_t i = 0; i < kLangCount; ++i) {
         EXPECT_EQ(LoadLangString(kLangOffsets[i], 10000), names[i]);
         EXPECT_EQ(LoadLangString(kLangOffsets[i], 10012), documents[i]);
@@ -72,9 +75,11 @@ TEST(LangStringTest, TextsUseLatin1AndLineFeedsOnlyInTheNotReadyTexts) {
         for (unsigned base = kFirstBase; base < kFirstBase + kBaseCount; ++base) {
             const std::wstring text = LoadLangString(offset, base);
             const bool twoLines = base == 10018 && offset != 4000;
-            EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), twoLines ? 1 : 0) << offset + base;
+            EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), twoLines ? 1 : 0)
+                << offset + base;
             for (const wchar_t c : text) {
-                EXPECT_TRUE(c == L'\n' || (c >= 0x20 && c <= 0xFF)) << offset + base << ": U+" << std::hex << unsigned(c);
+                EXPECT_TRUE(c == L'\n' || (c >= 0x20 && c <= 0xFF))
+                    << offset + base << ": U+" << std::hex << unsigned(c);
             }
         }
     }
@@ -97,7 +102,8 @@ TEST(LangStringTest, NoBreakSpacesStandWhereALineMustNotBreak) {
     }
     for (const unsigned englishOrDutch : {0u, 4000u}) {
         for (unsigned base = kFirstBase; base < kFirstBase + kBaseCount; ++base) {
-            EXPECT_EQ(LoadLangString(englishOrDutch, base).find(kNoBreakSpace), std::wstring::npos) << base;
+            EXPECT_EQ(LoadLangString(englishOrDutch, base).find(kNoBreakSpace), std::wstring::npos)
+                << base;
         }
     }
 }
@@ -150,9 +156,9 @@ TEST(FormatLangStringTest, PutsTheArgumentInPlaceOfTheFirstPlaceholder) {
         {L"Failed to copy %s.", L"a.bin", L"Failed to copy a.bin."},
         {L"%s foutmelding", L"", L" foutmelding"},
         {L"no placeholder", L"x", L"no placeholder"},
-        {L"100% sure %d %", L"x", L"100% sure %d %"},        // a stray % stays as it is
-        {L"%s and %s", L"a", L"a and %s"},                   // one argument, one place
-        {L"In %s.", L"%s%d%", L"In %s%d%."},                 // the argument is not scanned
+        {L"100% sure %d %", L"x", L"100% sure %d %"},  // a stray % stays as it is
+        {L"%s and %s", L"a", L"a and %s"},             // one argument, one place
+        {L"In %s.", L"%s%d%", L"In %s%d%."},           // the argument is not scanned
         {L"", L"x", L""},
     };
     for (const auto& c : cases) {

@@ -40,7 +40,8 @@ TEST(FileLayerTest, OpensWithoutSharing) {
     EXPECT_FALSE(second.OpenForReading(path));
     EXPECT_FALSE(second.CreateForWriting(path));
     reader.Close();
-    EXPECT_EQ(ReadBytes(folder.Path() / "held.bin"), "content") << "a refused create empties nothing";
+    EXPECT_EQ(ReadBytes(folder.Path() / "held.bin"), "content")
+        << "a refused create empties nothing";
 
     File writer;
     ASSERT_TRUE(writer.CreateForWriting(path));
@@ -62,7 +63,8 @@ TEST(FileLayerTest, ReadsBackFromTheMediumInAlignedWholeBlocksOnly) {
         File other;
         EXPECT_FALSE(other.OpenForReading(path)) << "read back without sharing";
         std::string back;
-        while (const std::size_t got = file.ReadNext()) back.append(reinterpret_cast<const char*>(file.Data()), got);
+        while (const std::size_t got = file.ReadNext())
+            back.append(reinterpret_cast<const char*>(file.Data()), got);
         EXPECT_TRUE(back == bytes);
     }
     EXPECT_FALSE(platform::MediumFile().Open(folder.Prefix() + L"absent.bin"));
@@ -103,7 +105,13 @@ TEST(FileLayerTest, ReadsWithPositionLengthAndMoves) {
     file.Close();
     file.Close();
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(CauseOf([](File& f) { char b; f.Read(&b, 1); }, file), FileErrorCause::InvalidFile);
+    EXPECT_EQ(CauseOf(
+                  [](File& f) {
+                      char b;
+                      f.Read(&b, 1);
+                  },
+                  file),
+              FileErrorCause::InvalidFile);
 }
 
 TEST(FileLayerTest, GatheredWritesAllReachTheFile) {
@@ -128,12 +136,14 @@ TEST(FileLayerTest, LargeReadsGiveEveryByteInOrder) {
     testing_support::TempFolder folder;
     const std::string bytes = PatternBytes(700 * 1000);
     WriteBytes(folder.Path() / "big.bin", bytes);
-    for (const std::size_t first : {std::size_t{0}, std::size_t{7}, platform::MediumFile::kBlockBytes}) {
+    for (const std::size_t first :
+         {std::size_t{0}, std::size_t{7}, platform::MediumFile::kBlockBytes}) {
         File file;
         ASSERT_TRUE(file.OpenForReading(folder.Prefix() + L"big.bin"));
         std::string back(bytes.size() + 10, '\0');
         ASSERT_EQ(file.Read(back.data(), first), first);
-        EXPECT_EQ(file.Read(back.data() + first, back.size() - first), bytes.size() - first) << first;
+        EXPECT_EQ(file.Read(back.data() + first, back.size() - first), bytes.size() - first)
+            << first;
         back.resize(bytes.size());
         EXPECT_TRUE(back == bytes) << first;
         EXPECT_EQ(file.Position(), bytes.size());
@@ -192,11 +202,13 @@ TEST(FileLayerTest, FullMediumIsDiskFull) {
     File file;
     ASSERT_TRUE(file.CreateForWriting(medium + L"fill.bin"));
     // A failed write surfaces at the write itself or, gathered, at the flush.
-    const auto cause = CauseOf([](File& f) {
-        const std::string bytes = PatternBytes(512);
-        for (int i = 0; i < 400; ++i) f.Write(bytes.data(), bytes.size());
-        f.Flush();
-    }, file);
+    const auto cause = CauseOf(
+        [](File& f) {
+            const std::string bytes = PatternBytes(512);
+            for (int i = 0; i < 400; ++i) f.Write(bytes.data(), bytes.size());
+            f.Flush();
+        },
+        file);
     EXPECT_EQ(cause, FileErrorCause::DiskFull);
     EXPECT_EQ(static_cast<int>(cause), 13);
     EXPECT_NO_THROW(file.Close()) << "nothing is left to write after the failure";
@@ -208,7 +220,8 @@ TEST(FileLayerTest, PathExists) {
     WriteBytes(folder.Path() / "sub" / "file.bin", "x");
     EXPECT_TRUE(platform::PathExists(folder.Prefix()));
     EXPECT_TRUE(platform::PathExists(folder.Prefix() + L"sub"));
-    EXPECT_TRUE(platform::PathExists(folder.Prefix() + L"sub\\file.bin")) << "Windows-style separator";
+    EXPECT_TRUE(platform::PathExists(folder.Prefix() + L"sub\\file.bin"))
+        << "Windows-style separator";
     EXPECT_FALSE(platform::PathExists(folder.Prefix() + L"sub\\missing.bin"));
     EXPECT_FALSE(platform::PathExists(folder.Prefix() + L"missing\\"));
 }

@@ -17,7 +17,8 @@ TEST(PostTargetTest, DeliversPostsFromAnotherThreadInOrder) {
     constexpr int kPosts = 500;
     std::thread poster([handle] {
         for (int i = 0; i < kPosts; ++i)
-            EXPECT_TRUE(platform::PostMessage(handle, kMessage + (i % 3), static_cast<platform::WParam>(i),
+            EXPECT_TRUE(platform::PostMessage(handle, kMessage + (i % 3),
+                                              static_cast<platform::WParam>(i),
                                               static_cast<platform::LParam>(-i)));
     });
     for (int i = 0; i < kPosts; ++i) {

@@ -41,7 +41,8 @@ TEST(RcDialogParser, ReadsDialogsWithTheResourceCompilersDefaults) {
     EXPECT_EQ(dialog.id, "IDD_TEST");
     EXPECT_EQ(dialog.caption, U"Say \"hi\" \u2014 ok");
     EXPECT_EQ(dialog.units.cx, 100);
-    EXPECT_EQ(dialog.style, style::DialogModalFrame | style::Popup | style::Caption | style::SysMenu);
+    EXPECT_EQ(dialog.style,
+              style::DialogModalFrame | style::Popup | style::Caption | style::SysMenu);
     EXPECT_EQ(dialog.fontPoints, 9);
     ASSERT_EQ(dialog.controls.size(), 5u);
 
@@ -52,10 +53,13 @@ TEST(RcDialogParser, ReadsDialogsWithTheResourceCompilersDefaults) {
         int x;
     } expected[] = {
         {ControlKind::Static, "-1",
-         style::Child | style::Visible | style::Group | style::StaticRight | style::StaticCenterImage, 1},
+         style::Child | style::Visible | style::Group | style::StaticRight |
+             style::StaticCenterImage,
+         1},
         {ControlKind::Button, "2", style::Child | style::TabStop, 5},
         {ControlKind::ComboBox, "IDC_LIST",
-         style::Child | style::Visible | style::TabStop | style::ComboDropDownList | style::VScroll, 9},
+         style::Child | style::Visible | style::TabStop | style::ComboDropDownList | style::VScroll,
+         9},
         {ControlKind::Static, "-1", style::Child | style::Visible | style::StaticIcon, 13},
         {ControlKind::Progress, "77", style::Child | style::Visible | style::Border, 17},
     };
@@ -136,8 +140,8 @@ TEST(DialogUnits, BecomePixelsOfTheFontsAverageCharacter) {
         int horizontal;
         int vertical;
     } cases[] = {
-        {0, 0, 0},     {4, 6, 7},     {8, 12, 14},   {321, 482, 562},
-        {201, 302, 352}, {1, 2, 2},   {-3, -5, -5},
+        {0, 0, 0},       {4, 6, 7}, {8, 12, 14},  {321, 482, 562},
+        {201, 302, 352}, {1, 2, 2}, {-3, -5, -5},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HorizontalPixels(c.units, base), c.horizontal) << c.units;

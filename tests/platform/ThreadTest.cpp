@@ -70,7 +70,8 @@ TEST(ThreadTest, RunsOnlyOnceResumedAndEndsWithTheEntrysResult) {
 
     run.finish.Set();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (thread->ExitCode() == platform::kStillActive && std::chrono::steady_clock::now() < deadline) {
+    while (thread->ExitCode() == platform::kStillActive &&
+           std::chrono::steady_clock::now() < deadline) {
         platform::Sleep(1);
     }
     EXPECT_EQ(thread->ExitCode(), 7u);

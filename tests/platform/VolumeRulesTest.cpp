@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "platform/Drives.h"
-#include "platform/posix/PosixApi.h"
 #include "platform/posix/MountTable.h"
+#include "platform/posix/PosixApi.h"
 
 using namespace platform::posix;
 
@@ -81,7 +81,8 @@ std::optional<BlockDevice> FixtureDevice(unsigned major, unsigned minor) {
         if (fixture.major != major || fixture.minor != minor) continue;
         BlockDevice device{fixture.name, fixture.removable, {}, {}};
         std::istringstream parents(fixture.parents);
-        for (std::string subsystem; parents >> subsystem;) device.parentSubsystems.push_back(subsystem);
+        for (std::string subsystem; parents >> subsystem;)
+            device.parentSubsystems.push_back(subsystem);
         std::istringstream lines(fixture.properties);
         for (std::string line; std::getline(lines, line);) {
             const std::size_t equals = line.find('=');
@@ -116,10 +117,10 @@ TEST(RemovableVolumes, KeepsMediaAndRemovableDevicesOnlyInMountOrder) {
 }
 
 TEST(RemovableVolumes, NeverTheRootFileSystemWhateverItsDevice) {
-    const std::vector<MountedFileSystem> table =
-        ParseMountInfo("1 0 8:17 / / rw - ext4 /dev/sdb1 rw\n"
-                       "2 1 8:17 /x /media/x rw - ext4 /dev/sdb1 rw\n"
-                       "3 1 8:81 / /media/usb rw - vfat /dev/sdf1 rw\n");
+    const std::vector<MountedFileSystem> table = ParseMountInfo(
+        "1 0 8:17 / / rw - ext4 /dev/sdb1 rw\n"
+        "2 1 8:17 /x /media/x rw - ext4 /dev/sdb1 rw\n"
+        "3 1 8:81 / /media/usb rw - vfat /dev/sdf1 rw\n");
     EXPECT_EQ(MountPoints(RemovableVolumes(table, FixtureDevice)),
               (std::vector<std::string>{"/media/usb"}));
 }
@@ -142,7 +143,8 @@ std::vector<std::pair<unsigned, wchar_t>> Changes(DriveLetters& letters,
 
 TEST(DriveLetters, GivesTheLowestFreeLetterFromEAndRemovalsFirst) {
     DriveLetters letters;
-    const Volume stick = At(31, "/media/stick"), card = At(32, "/mnt/card"), disk = At(33, "/media/disk");
+    const Volume stick = At(31, "/media/stick"), card = At(32, "/mnt/card"),
+                 disk = At(33, "/media/disk");
     EXPECT_EQ(Changes(letters, {stick, card}),
               (std::vector<std::pair<unsigned, wchar_t>>{{kArrival, L'E'}, {kArrival, L'F'}}));
     EXPECT_EQ(letters.Mask(), 0x30u);
@@ -150,13 +152,15 @@ TEST(DriveLetters, GivesTheLowestFreeLetterFromEAndRemovalsFirst) {
     EXPECT_TRUE(Changes(letters, {stick, card}).empty());
 
     // The stick goes: E: is free but still names it; the disk then takes E:.
-    EXPECT_EQ(Changes(letters, {card}), (std::vector<std::pair<unsigned, wchar_t>>{{kRemoval, L'E'}}));
+    EXPECT_EQ(Changes(letters, {card}),
+              (std::vector<std::pair<unsigned, wchar_t>>{{kRemoval, L'E'}}));
     EXPECT_EQ(letters.Mask(), 0x20u);
     EXPECT_EQ(letters.Root(L'E'), "/media/stick/");
     EXPECT_EQ(letters.Present("/media/stick/"), nullptr);
     ASSERT_NE(letters.Known("/media/stick/"), nullptr);
     EXPECT_EQ(letters.Known("/media/stick/")->mountId, 31);
-    EXPECT_EQ(Changes(letters, {card, disk}), (std::vector<std::pair<unsigned, wchar_t>>{{kArrival, L'E'}}));
+    EXPECT_EQ(Changes(letters, {card, disk}),
+              (std::vector<std::pair<unsigned, wchar_t>>{{kArrival, L'E'}}));
     EXPECT_EQ(letters.Root(L'E'), "/media/disk/");
     EXPECT_EQ(letters.Known("/media/stick/"), nullptr);
 
@@ -200,9 +204,16 @@ TEST(VolumeDisplayName, IsTheLabelUnlessTheMountPointSaysIt) {
 }
 
 TEST(WidePath, ReadsUtf8AndMarksWhatIsNot) {
-    EXPECT_EQ(WidePath("/media/\xC3\x9C" "ber/\xF0\x9F\x92\xBE"), L"/media/\u00DCber/\U0001F4BE");
-    EXPECT_EQ(LocalPath(WidePath("/media/\xC3\x9C" "ber/")), "/media/\xC3\x9C" "ber/");
-    EXPECT_EQ(WidePath("a\xFF" "b\xC3"), L"a\uFFFDb\uFFFD");
+    EXPECT_EQ(WidePath("/media/\xC3\x9C"
+                       "ber/\xF0\x9F\x92\xBE"),
+              L"/media/\u00DCber/\U0001F4BE");
+    EXPECT_EQ(LocalPath(WidePath("/media/\xC3\x9C"
+                                 "ber/")),
+              "/media/\xC3\x9C"
+              "ber/");
+    EXPECT_EQ(WidePath("a\xFF"
+                       "b\xC3"),
+              L"a\uFFFDb\uFFFD");
     EXPECT_EQ(WidePath("\xC0\xAF/\xED\xA0\x80"), L"\uFFFD/\uFFFD");  // overlong, surrogate
 }
 

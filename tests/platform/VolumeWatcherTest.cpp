@@ -53,12 +53,15 @@ protected:
         do m_watcher.TakeChanges();
         while (::poll(&ready, 1, posix::kMountSettleMs) == 1);
         std::vector<Notice> notices;
-        posix::UpdateDrives(
-            [&](unsigned event, std::uint32_t unitMask) { notices.push_back({event, unitMask}); });
+        posix::UpdateDrives([&](unsigned event, std::uint32_t unitMask) {
+            notices.push_back({event, unitMask});
+        });
         return notices;
     }
 
-    static wchar_t Letter(std::uint32_t mask) { return static_cast<wchar_t>(L'A' + __builtin_ctz(mask)); }
+    static wchar_t Letter(std::uint32_t mask) {
+        return static_cast<wchar_t>(L'A' + __builtin_ctz(mask));
+    }
 
     posix::MountWatcher m_watcher;
     static inline std::string s_namespaceError;

@@ -4,9 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-std::uint8_t ByteReader::U8() {
-    return bytes_.at(offset_++);
-}
+std::uint8_t ByteReader::U8() { return bytes_.at(offset_++); }
 
 std::uint16_t ByteReader::U16() {
     const std::uint16_t low = U8();
@@ -26,13 +24,9 @@ std::u16string ByteReader::Text() {
     return text;
 }
 
-void ByteReader::AlignTo4() {
-    offset_ = (offset_ + 3) & ~std::size_t{3};
-}
+void ByteReader::AlignTo4() { offset_ = (offset_ + 3) & ~std::size_t{3}; }
 
-void ByteReader::Skip(std::size_t count) {
-    offset_ += count;
-}
+void ByteReader::Skip(std::size_t count) { offset_ += count; }
 
 namespace {
 
@@ -57,7 +51,8 @@ std::size_t FileOffsetOf(const std::vector<Section>& sections, std::uint32_t rva
 
 // The entries of one level of the resource tree: numbered id -> offset of
 // its subtree or data entry, relative to the start of the tree.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> ReadDirectory(const Bytes& file, std::size_t tree,
+std::vector<std::pair<std::uint32_t, std::uint32_t>> ReadDirectory(const Bytes& file,
+                                                                   std::size_t tree,
                                                                    std::uint32_t offset) {
     ByteReader reader(file, tree + offset + 12);
     const std::size_t entries = reader.U16() + std::size_t{reader.U16()};
@@ -74,7 +69,8 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> ReadDirectory(const Bytes& 
 
 }  // namespace
 
-std::map<std::pair<std::uint16_t, std::uint16_t>, Bytes> ReadNumberedResources(const std::string& path) {
+std::map<std::pair<std::uint16_t, std::uint16_t>, Bytes> ReadNumberedResources(
+    const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot open " + path);
@@ -95,7 +91,8 @@ std::map<std::pair<std::uint16_t, std::uint16_t>, Bytes> ReadNumberedResources(c
     const std::size_t optionalHeader = header.Offset();
     const bool pe32Plus = ByteReader(file, optionalHeader).U16() == 0x20B;
     const std::size_t dataDirectories = optionalHeader + (pe32Plus ? 112 : 96);
-    const std::uint32_t resourceRva = ByteReader(file, dataDirectories + 8 * kResourceTableIndex).U32();
+    const std::uint32_t resourceRva =
+        ByteReader(file, dataDirectories + 8 * kResourceTableIndex).U32();
 
     std::vector<Section> sections;
     ByteReader sectionTable(file, optionalHeader + optionalHeaderSize);

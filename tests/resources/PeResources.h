@@ -13,12 +13,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Resources known by a numbered type and a number, in the first language
 // stored. Throws std::runtime_error for a file that is not a PE image.
-std::map<std::pair<std::uint16_t, std::uint16_t>, Bytes> ReadNumberedResources(const std::string& path);
+std::map<std::pair<std::uint16_t, std::uint16_t>, Bytes> ReadNumberedResources(
+    const std::string& path);
 
 // Little-endian fields of resource data; throw std::out_of_range past the end.
 class ByteReader {
 public:
-    explicit ByteReader(const Bytes& bytes, std::size_t offset = 0) : bytes_(bytes), offset_(offset) {}
+    explicit ByteReader(const Bytes& bytes, std::size_t offset = 0)
+        : bytes_(bytes), offset_(offset) {}
 
     std::uint8_t U8();
     std::uint16_t U16();

@@ -33,7 +33,8 @@ constexpr std::uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE
                         WS_VSCROLL = 0x00200000, WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000;
 constexpr std::uint32_t DS_MODALFRAME = 0x80, DS_SETFONT = 0x40, DS_FIXEDSYS = 0x08;
 constexpr std::uint32_t WS_EX_APPWINDOW = 0x00040000;
-constexpr std::uint32_t SS_LEFT = 0x0, SS_RIGHT = 0x2, SS_ICON = 0x3, SS_NOPREFIX = 0x80, SS_CENTERIMAGE = 0x200;
+constexpr std::uint32_t SS_LEFT = 0x0, SS_RIGHT = 0x2, SS_ICON = 0x3, SS_NOPREFIX = 0x80,
+                        SS_CENTERIMAGE = 0x200;
 constexpr std::uint32_t BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1;
 constexpr std::uint32_t CBS_DROPDOWNLIST = 0x3;
 constexpr std::uint32_t kShown = WS_CHILD | WS_VISIBLE;
@@ -47,7 +48,8 @@ std::string Narrow(const std::u16string& text) {
 }
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
@@ -79,8 +81,9 @@ struct Control {
 };
 
 std::ostream& operator<<(std::ostream& out, const Control& c) {
-    return out << "{id " << c.id << ", " << c.windowClass << ", \"" << Narrow(c.text) << "\", style 0x"
-               << std::hex << c.style << ", ex 0x" << c.exStyle << std::dec << "}";
+    return out << "{id " << c.id << ", " << c.windowClass << ", \"" << Narrow(c.text)
+               << "\", style 0x" << std::hex << c.style << ", ex 0x" << c.exStyle << std::dec
+               << "}";
 }
 
 struct Dialog {
@@ -136,15 +139,16 @@ Dialog ParseDialog(const Bytes& data) {
 }
 
 struct VersionBlock {
-    std::vector<std::uint32_t> fixed;           // the fixed part, as 32-bit fields
+    std::vector<std::uint32_t> fixed;             // the fixed part, as 32-bit fields
     std::map<std::string, std::u16string> texts;  // "StringFileInfo/040904B0/FileVersion" -> text
-    std::map<std::string, Bytes> binaries;       // "VarFileInfo/Translation" -> bytes
+    std::map<std::string, Bytes> binaries;        // "VarFileInfo/Translation" -> bytes
 };
 
 // One node of the version block and its children: length, value length,
 // type (1 text, 0 binary), key, value, children, each aligned to 4 bytes. The
 // root's value is the fixed part; the keys below it are joined by "/".
-void ParseVersionNode(const Bytes& data, std::size_t start, const std::string& path, VersionBlock& block) {
+void ParseVersionNode(const Bytes& data, std::size_t start, const std::string& path,
+                      VersionBlock& block) {
     ByteReader reader(data, start);
     const bool isRoot = start == 0;
     const std::size_t end = start + reader.U16();
@@ -210,8 +214,8 @@ void ExpectShellFont(const Dialog& dialog) {
 
 TEST_P(Resources, MainDialog102) {
     const Dialog dialog = ParseDialog(Resource(kDialogType, 102));
-    EXPECT_EQ(dialog.style,
-              WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
+    EXPECT_EQ(dialog.style, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
+                                DS_SETFONT | DS_FIXEDSYS);
     EXPECT_EQ(dialog.exStyle, WS_EX_APPWINDOW);
     EXPECT_EQ(dialog.caption, u"System Update for Tavrio");
     ExpectShellFont(dialog);
@@ -241,14 +245,16 @@ TEST_P(Resources, MainDialog102) {
 
 TEST_P(Resources, AboutBox100) {
     const Dialog dialog = ParseDialog(Resource(kDialogType, 100));
-    EXPECT_EQ(dialog.style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
+    EXPECT_EQ(dialog.style,
+              WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
     EXPECT_EQ(dialog.exStyle, 0u);
     EXPECT_EQ(dialog.caption, u"About System Update for Tavrio");
     ExpectShellFont(dialog);
     ASSERT_EQ(dialog.controls.size(), 4u);
     EXPECT_EQ(dialog.controls[0], (Control{IDC_STATIC, "static", u"#128", kShown | SS_ICON}));
-    EXPECT_EQ(dialog.controls[1], (Control{IDC_STATIC, "static", u"System Update for Tavrio, Version 1.10",
-                                           kShown | SS_LEFT | SS_NOPREFIX | WS_GROUP}));
+    EXPECT_EQ(dialog.controls[1],
+              (Control{IDC_STATIC, "static", u"System Update for Tavrio, Version 1.10",
+                       kShown | SS_LEFT | SS_NOPREFIX | WS_GROUP}));
     // The second line is ours to choose: only its kind is fixed.
     const Control& second = dialog.controls[2];
     EXPECT_EQ((Control{second.id, second.windowClass, u"", second.style}),
@@ -281,7 +287,9 @@ TEST_P(Resources, Icon128HoldsThirteenImagesInOrder) {
     struct Image {
         unsigned size;
         unsigned bits;
-        bool operator==(const Image& other) const { return size == other.size && bits == other.bits; }
+        bool operator==(const Image& other) const {
+            return size == other.size && bits == other.bits;
+        }
     };
     std::vector<Image> images;
     for (std::uint16_t i = 0; i < count; ++i) {
@@ -289,22 +297,25 @@ TEST_P(Resources, Icon128HoldsThirteenImagesInOrder) {
         const unsigned height = group.U8();
         group.Skip(4);  // colour count, reserved, planes
         const unsigned bits = group.U16();
-        group.U32();    // bytes
+        group.U32();  // bytes
         const std::uint16_t id = group.U16();
         EXPECT_EQ(width, height);
         images.push_back({width == 0 ? 256 : width, bits});
 
         const Bytes& image = Resource(kIconType, id);
-        const bool isPng = image.size() > 4 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N';
+        const bool isPng =
+            image.size() > 4 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N';
         EXPECT_EQ(isPng, width == 0) << "only the 256-pixel image is stored as PNG";
         if (!isPng && !image.empty()) {
-            EXPECT_EQ(ByteReader(image, 14).U16(), bits) << "bit count of the bitmap of image " << i;
+            EXPECT_EQ(ByteReader(image, 14).U16(), bits)
+                << "bit count of the bitmap of image " << i;
         }
     }
-    const std::vector<Image> expected = {{48, 4},  {32, 4},  {24, 4},  {16, 4},  {48, 8},
-                                         {32, 8},  {24, 8},  {16, 8},  {256, 32}, {48, 32},
+    const std::vector<Image> expected = {{48, 4},  {32, 4},  {24, 4}, {16, 4},   {48, 8},
+                                         {32, 8},  {24, 8},  {16, 8}, {256, 32}, {48, 32},
                                          {32, 32}, {24, 32}, {16, 32}};
-    EXPECT_TRUE(images == expected) << "the images are not 48/32/24/16 at 4 and 8 bits, then 256/48/32/24/16 at 32";
+    EXPECT_TRUE(images == expected)
+        << "the images are not 48/32/24/16 at 4 and 8 bits, then 256/48/32/24/16 at 32";
 }
 
 TEST_P(Resources, VersionBlock) {
@@ -321,19 +332,24 @@ TEST_P(Resources, VersionBlock) {
 
     const std::string table = "StringFileInfo/040904B0/";
     const std::map<std::string, std::u16string> expected = {
-        {"FileDescription", u"System Update for Tavrio"}, {"ProductName", u"System Update for Tavrio"},
-        {"FileVersion", u"1.1.0.0"},                      {"ProductVersion", u"1.1.0.0"},
-        {"InternalName", u"542UpdateTool.exe"},           {"OriginalFilename", u"542UpdateTool.exe"},
+        {"FileDescription", u"System Update for Tavrio"},
+        {"ProductName", u"System Update for Tavrio"},
+        {"FileVersion", u"1.1.0.0"},
+        {"ProductVersion", u"1.1.0.0"},
+        {"InternalName", u"542UpdateTool.exe"},
+        {"OriginalFilename", u"542UpdateTool.exe"},
     };
     for (const auto& [key, text] : expected) {
         EXPECT_EQ(block.texts[table + key], text) << key;
     }
     const std::string projectVersion = UT_PROJECT_VERSION;
-    EXPECT_EQ(block.texts[table + "FileVersion"], std::u16string(projectVersion.begin(), projectVersion.end()))
+    EXPECT_EQ(block.texts[table + "FileVersion"],
+              std::u16string(projectVersion.begin(), projectVersion.end()))
         << "the version block and the package name carry the same version";
     EXPECT_FALSE(block.texts[table + "CompanyName"].empty());
     EXPECT_FALSE(block.texts[table + "LegalCopyright"].empty());
-    EXPECT_EQ(block.binaries["VarFileInfo/Translation"], (Bytes{0x09, 0x04, 0xB0, 0x04})) << "0x409, 1200";
+    EXPECT_EQ(block.binaries["VarFileInfo/Translation"], (Bytes{0x09, 0x04, 0xB0, 0x04}))
+        << "0x409, 1200";
 }
 
 TEST_P(Resources, ApplicationManifest) {
@@ -357,18 +373,20 @@ TEST_P(Resources, NoOtherResources) {
         }
     }
     const std::vector<std::pair<std::uint16_t, std::uint16_t>> expected = {
-        {kDialogType, 100}, {kDialogType, 102}, {kDialogType, 129},
-        {kGroupIconType, 128}, {kVersionType, 1}, {kManifestType, 1}};
+        {kDialogType, 100},    {kDialogType, 102}, {kDialogType, 129},
+        {kGroupIconType, 128}, {kVersionType, 1},  {kManifestType, 1}};
     EXPECT_EQ(numbers, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, Resources, testing::ValuesIn(ProgramFiles()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.substr(info.param.find_last_of("/\\") + 1);
+                             std::string name =
+                                 info.param.substr(info.param.find_last_of("/\\") + 1);
                              name = name.substr(0, name.find('.'));
-                             name.erase(std::remove_if(name.begin(), name.end(),
-                                                       [](unsigned char c) { return !std::isalnum(c); }),
-                                        name.end());
+                             name.erase(
+                                 std::remove_if(name.begin(), name.end(),
+                                                [](unsigned char c) { return !std::isalnum(c); }),
+                                 name.end());
                              return "File" + name;
                          });
 

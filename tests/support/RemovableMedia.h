@@ -27,10 +27,10 @@ std::vector<std::wstring> FilesOn(const std::filesystem::path& folder);
 
 // Ends the test unless E: and F: are there: skipped, or failed when
 // UT_REQUIRE_MEDIA asks for the real drives.
-#define UT_REMOVABLE_DRIVES_OR_SKIP()                                                        \
-    if (!RemovableDrivesMapped()) {                                                          \
+#define UT_REMOVABLE_DRIVES_OR_SKIP()                                                            \
+    if (!RemovableDrivesMapped()) {                                                              \
         if (testing_support::MediaRequired()) FAIL() << "the removable test drives are missing"; \
-        GTEST_SKIP() << "no removable test drives (scripts/window-drives.sh; root on Linux)"; \
+        GTEST_SKIP() << "no removable test drives (scripts/window-drives.sh; root on Linux)";    \
     }
 
 // A drive's medium taken out and put back, as a person pulls a stick and

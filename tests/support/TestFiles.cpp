@@ -26,9 +26,7 @@ TempFolder::~TempFolder() {
 
 std::wstring TempFolder::Prefix() const { return FolderText(path_); }
 
-std::wstring FolderText(const fs::path& folder) {
-    return (folder / "").wstring();
-}
+std::wstring FolderText(const fs::path& folder) { return (folder / "").wstring(); }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

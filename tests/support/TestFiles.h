@@ -69,9 +69,9 @@ std::string TestNameOf(const std::string& description);
 
 // Sets root to the medium's root, or ends the test: skipped, or failed when
 // UT_REQUIRE_MEDIA=1 asks for real media.
-#define UT_MEDIUM_OR_SKIP(root, variable)                                              \
-    const std::wstring root = testing_support::MediumRoot(variable);                  \
-    if (root.empty()) {                                                                \
-        if (testing_support::MediaRequired()) FAIL() << (variable) << " is not set";   \
+#define UT_MEDIUM_OR_SKIP(root, variable)                                               \
+    const std::wstring root = testing_support::MediumRoot(variable);                    \
+    if (root.empty()) {                                                                 \
+        if (testing_support::MediaRequired()) FAIL() << (variable) << " is not set";    \
         GTEST_SKIP() << (variable) << " is not set: no real test medium for this test"; \
     }

@@ -14,11 +14,12 @@ constexpr auto kWindows1252 = verupgen::NameCharacters::Windows1252;
 
 TEST(ManifestWriter, NameRecordHasSizeTagZeroBytesNameAndEndZero) {
     const std::string record = EncodeNameRecord("MENU.DAT");
-    const std::string expected("\x19\x00\x00\x00"          // 16 + 8 + 1 bytes
-                               "\x20\x00\x42\x05"          // kind 0x20, model 0x0542
-                               "\x00\x00\x00\x00\x00\x00\x00\x00"
-                               "MENU.DAT\x00",
-                               25);
+    const std::string expected(
+        "\x19\x00\x00\x00"  // 16 + 8 + 1 bytes
+        "\x20\x00\x42\x05"  // kind 0x20, model 0x0542
+        "\x00\x00\x00\x00\x00\x00\x00\x00"
+        "MENU.DAT\x00",
+        25);
     EXPECT_EQ(record, expected);
 }
 
@@ -35,18 +36,22 @@ TEST(ManifestWriter, Utf8NamesAreWrittenInWindows1252) {
     };
     const Case cases[] = {
         {"plain.bin", "plain.bin"},
-        {"Men\xC3\xBC.dat", "Men\xFC.dat"},                 // ü
-        {"\xC3\x89t\xC3\xA9.txt", "\xC9t\xE9.txt"},         // É, é
-        {"Espa\xC3\xB1ol\xC2\xA0" "1", "Espa\xF1ol\xA0" "1"},  // ñ, no-break space
-        {"\xE2\x82\xAC.dat", "\x80.dat"},                   // €
-        {"\xC5\xB8\xE2\x84\xA2", "\x9F\x99"},               // Ÿ, ™
+        {"Men\xC3\xBC.dat", "Men\xFC.dat"},          // ü
+        {"\xC3\x89t\xC3\xA9.txt", "\xC9t\xE9.txt"},  // É, é
+        {"Espa\xC3\xB1ol\xC2\xA0"
+         "1",
+         "Espa\xF1ol\xA0"
+         "1"},                                 // ñ, no-break space
+        {"\xE2\x82\xAC.dat", "\x80.dat"},      // €
+        {"\xC5\xB8\xE2\x84\xA2", "\x9F\x99"},  // Ÿ, ™
     };
     for (const Case& c : cases) {
         const verupgen::ManifestName name = ToManifestName(c.utf8, kWindows1252);
         EXPECT_EQ(name.problem, "") << c.utf8;
         EXPECT_EQ(name.narrow, c.narrow) << c.utf8;
         if (c.narrow != c.utf8) {
-            EXPECT_NE(ToManifestName(c.utf8).problem.find("outside printable ASCII"), std::string::npos)
+            EXPECT_NE(ToManifestName(c.utf8).problem.find("outside printable ASCII"),
+                      std::string::npos)
                 << c.utf8 << ": only asked for, since it reads differently on other PCs";
         }
     }
@@ -68,23 +73,25 @@ TEST(ManifestWriter, RefusesNamesTheProgramCannotTake) {
         {"sub/../TAVRIO.BIN", "'..'"},
         {"sub\\..", "'..'"},
         {std::string(256, 'x'), "longer than 255"},
-        {std::string(128, 'x') + std::string("\xC3\xA9", 2) + std::string(127, 'x'), "longer than 255"},
+        {std::string(128, 'x') + std::string("\xC3\xA9", 2) + std::string(127, 'x'),
+         "longer than 255"},
         {"line\nbreak", "control character"},
         {std::string("nul\0inside", 10), "control character"},
-        {"\xC5\x91.dat", "Windows-1252"},       // ő
-        {"\xE6\x97\xA5.dat", "Windows-1252"},   // CJK
-        {"\xF0\x9F\x98\x80", "Windows-1252"},   // outside the BMP
-        {"\xC2\x81", "Windows-1252"},           // U+0081: no 1252 byte stands for it
+        {"\xC5\x91.dat", "Windows-1252"},      // ő
+        {"\xE6\x97\xA5.dat", "Windows-1252"},  // CJK
+        {"\xF0\x9F\x98\x80", "Windows-1252"},  // outside the BMP
+        {"\xC2\x81", "Windows-1252"},          // U+0081: no 1252 byte stands for it
         {"\xFF.dat", "UTF-8"},
-        {"\xC3", "UTF-8"},                      // cut short
-        {"\xC0\xAE", "UTF-8"},                  // overlong '.'
-        {"\xED\xA0\x80", "UTF-8"},              // a surrogate
+        {"\xC3", "UTF-8"},          // cut short
+        {"\xC0\xAE", "UTF-8"},      // overlong '.'
+        {"\xED\xA0\x80", "UTF-8"},  // a surrogate
         {"COM1.TXT", "Windows device"},
         {"sub\\nul", "Windows device"},
     };
     for (const Case& c : cases) {
         const verupgen::ManifestName name = ToManifestName(c.utf8, kWindows1252);
-        EXPECT_NE(name.problem.find(c.problem), std::string::npos) << c.utf8 << ": " << name.problem;
+        EXPECT_NE(name.problem.find(c.problem), std::string::npos)
+            << c.utf8 << ": " << name.problem;
     }
 }
 

@@ -1,10 +1,10 @@
 // The manifest writer against the program's manifest reader: what the writer
 // accepts, the reader reads back name for name; what the writer refuses
 // because the program could not take it, the reader refuses too.
+#include "support/TestFiles.h"
 #include "tools/ManifestWriter.h"
 #include "update/ResultCodes.h"
 #include "update/UpdateManifest.h"
-#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ std::wstring WideOf(const std::string& utf8) {
         if (byte < 0x80) {
             wide += static_cast<wchar_t>(byte);
         } else {
-            wide += static_cast<wchar_t>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+            wide += static_cast<wchar_t>(((byte & 0x1F) << 6) |
+                                         (static_cast<unsigned char>(utf8[++i]) & 0x3F));
         }
     }
     return wide;
@@ -43,11 +44,15 @@ TEST(WriterAndReader, ReaderGetsBackEveryNameTheWriterTakes) {
         {std::string(255, 'x')},
         std::vector<std::string>(verupgen::kMaxNames, "SAME.BIN"),
         // Near-misses of device names are plain files.
-        {"COM10", "CONSOLE.DAT", "NULL", "AUXILIARY", "LPT", "COMA.BIN", "sub\\PRNX.TXT", "X.CON", "CON_1",
-         "\xC3\xA0" "CON", "COM\xC2\xB4"},
+        {"COM10", "CONSOLE.DAT", "NULL", "AUXILIARY", "LPT", "COMA.BIN", "sub\\PRNX.TXT", "X.CON",
+         "CON_1",
+         "\xC3\xA0"
+         "CON",
+         "COM\xC2\xB4"},
     };
     for (const std::vector<std::string>& names : manifests) {
-        const verupgen::Manifest manifest = verupgen::BuildManifest(names, verupgen::NameCharacters::Windows1252);
+        const verupgen::Manifest manifest =
+            verupgen::BuildManifest(names, verupgen::NameCharacters::Windows1252);
         ASSERT_EQ(manifest.error, "");
         TempFolder folder;
         FileList list;
@@ -60,22 +65,46 @@ TEST(WriterAndReader, ReaderGetsBackEveryNameTheWriterTakes) {
 
 TEST(WriterAndReader, ReaderRefusesWhatTheWriterRefuses) {
     const std::vector<std::vector<std::string>> manifests = {
-        {"\\TAVRIO.BIN"}, {"/TAVRIO.BIN"},  {"E:TAVRIO.BIN"},   {".."},
-        {"..\\up.bin"},   {"sub/../x.bin"}, {std::string(256, 'x')},
+        {"\\TAVRIO.BIN"},
+        {"/TAVRIO.BIN"},
+        {"E:TAVRIO.BIN"},
+        {".."},
+        {"..\\up.bin"},
+        {"sub/../x.bin"},
+        {std::string(256, 'x')},
         std::vector<std::string>(verupgen::kMaxNames + 1, "SAME.BIN"),
         // Names Windows opens as devices, in any case, with any extension,
         // with trailing spaces or dots, in any segment.
-        {"CON"}, {"prn"}, {"Aux.dat"}, {"NUL.tar.gz"}, {"COM1"}, {"com9.txt"}, {"LPT0"}, {"lpt5.bin"},
-        {"COM0"}, {"COM\xC2\xB9"}, {"LPT\xC2\xB2.txt"}, {"com\xC2\xB3"}, {"CONIN$"}, {"conout$.log"},
-        {"CON .txt"}, {"NUL..."}, {"COM1 "}, {"sub\\COM1.TXT"}, {"NUL\\file.bin"}, {"a/aux/b.bin"},
+        {"CON"},
+        {"prn"},
+        {"Aux.dat"},
+        {"NUL.tar.gz"},
+        {"COM1"},
+        {"com9.txt"},
+        {"LPT0"},
+        {"lpt5.bin"},
+        {"COM0"},
+        {"COM\xC2\xB9"},
+        {"LPT\xC2\xB2.txt"},
+        {"com\xC2\xB3"},
+        {"CONIN$"},
+        {"conout$.log"},
+        {"CON .txt"},
+        {"NUL..."},
+        {"COM1 "},
+        {"sub\\COM1.TXT"},
+        {"NUL\\file.bin"},
+        {"a/aux/b.bin"},
         {"OK.BIN", "AUX"},
     };
     for (const std::vector<std::string>& names : manifests) {
-        EXPECT_NE(verupgen::BuildManifest(names, verupgen::NameCharacters::Windows1252).error, "") << names.back();
+        EXPECT_NE(verupgen::BuildManifest(names, verupgen::NameCharacters::Windows1252).error, "")
+            << names.back();
         // The same records, written without the writer's checks.
         std::string records;
         for (const std::string& name : names) {
-            records += verupgen::EncodeNameRecord(verupgen::ToManifestName(name, verupgen::NameCharacters::Windows1252).narrow);
+            records += verupgen::EncodeNameRecord(
+                verupgen::ToManifestName(name, verupgen::NameCharacters::Windows1252).narrow);
         }
         TempFolder folder;
         FileList list;

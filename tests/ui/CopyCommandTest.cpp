@@ -121,14 +121,16 @@ void ExpectDriveHolds(const fs::path& drive, const UpdateFolder& update,
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(FilesOn(drive), expected);
     for (const std::wstring& name : whole)
-        EXPECT_TRUE(testing_support::ReadBytes(drive / name) == testing_support::ReadBytes(update.Path() / name))
+        EXPECT_TRUE(testing_support::ReadBytes(drive / name) ==
+                    testing_support::ReadBytes(update.Path() / name))
             << Utf8(name) << " differs from the update folder's";
     if (partial.empty()) return;
     const std::string onDrive = testing_support::ReadBytes(drive / partial);
     const std::string source = testing_support::ReadBytes(update.Path() / partial);
     EXPECT_FALSE(onDrive == source) << Utf8(partial) << " is whole on the drive";
     if (onDrive.size() < source.size()) {
-        EXPECT_TRUE(source.compare(0, onDrive.size(), onDrive) == 0) << Utf8(partial) << " is not its start";
+        EXPECT_TRUE(source.compare(0, onDrive.size(), onDrive) == 0)
+            << Utf8(partial) << " is not its start";
     }
 }
 
@@ -181,16 +183,16 @@ struct CopySeen {
     std::vector<std::wstring> names;  // the progress dialog's file name line as it changed
     std::vector<Box> progressBoxes;
     std::vector<int> barSteps;  // the positions the bar was set to, each once
-    Box result;  // the main window's box at the end
+    Box result;                 // the main window's box at the end
 };
 
 // Presses Copy and watches the progress dialog until it has gone, answering
 // its box; whenFull runs once when the bar is full (the copy is done and the
 // program waits a second before it says so), whenNameShown each time the
 // dialog shows another file's name. Then answers the final box.
-CopySeen PressCopy(unsigned ui, WindowHandle main,
-                   const std::function<void(WindowHandle)>& whenFull = {},
-                   const std::function<void(WindowHandle, const std::wstring&)>& whenNameShown = {}) {
+CopySeen PressCopy(
+    unsigned ui, WindowHandle main, const std::function<void(WindowHandle)>& whenFull = {},
+    const std::function<void(WindowHandle, const std::wstring&)>& whenNameShown = {}) {
     CopySeen seen;
     const ProgressPositionsSet bar(ui);
     ClickButton(main, IDC_BUTTON_COPY);
@@ -215,7 +217,8 @@ CopySeen PressCopy(unsigned ui, WindowHandle main,
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (const int position : bar.Positions())
-        if (seen.barSteps.empty() || seen.barSteps.back() != position) seen.barSteps.push_back(position);
+        if (seen.barSteps.empty() || seen.barSteps.back() != position)
+            seen.barSteps.push_back(position);
     if (WindowHandle box = ExpectDialog(ui, main)) seen.result = Answer(box, cmd::Ok);
     return seen;
 }
@@ -276,10 +279,12 @@ TEST_F(CopyCommandTest, CopiesTheUpdateDataOntoTheSelectedDriveAndSaysSo) {
         for (int done = 0; done <= files; ++done) steps.push_back(done * kFullBar / files);
         EXPECT_EQ(seen.barSteps, steps);
         EXPECT_TRUE(seen.progressBoxes.empty());
-        EXPECT_EQ(seen.result, BoxOf(offset, BoxIcon::Information, kConfirmCaption, kCompletedText));
+        EXPECT_EQ(seen.result,
+                  BoxOf(offset, BoxIcon::Information, kConfirmCaption, kCompletedText));
         ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
     }
-    EXPECT_EQ(BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText), (Box{L"Confirm", L"Copying was completed.", BoxIcon::Information}));
+    EXPECT_EQ(BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText),
+              (Box{L"Confirm", L"Copying was completed.", BoxIcon::Information}));
 }
 
 TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows) {
@@ -297,35 +302,73 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
         std::wstring partial;
     } cases[] = {
         // A failed run takes its manifest off the drive again.
-        {"disk full", 0, "UT_FULL_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
-         kDiskFullText, L"TAVRIO.BIN", {L"VERSION.TXT", L"MENU.DAT"}, L"TAVRIO.BIN"},
+        {"disk full",
+         0,
+         "UT_FULL_MEDIUM_HOLDER",
+         [](UpdateFolder& u) { u.Fill(); },
+         kDiskFullText,
+         L"TAVRIO.BIN",
+         {L"VERSION.TXT", L"MENU.DAT"},
+         L"TAVRIO.BIN"},
         // The medium takes every byte but keeps only its first 64 KiB.
-        {"lying medium", 3000, "UT_LYING_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
-         kCopyFailedText, L"TAVRIO.BIN", {L"VERSION.TXT", L"MENU.DAT"}, L"TAVRIO.BIN"},
-        {"write-protected", 2000, "UT_READONLY_MEDIUM_HOLDER", [](UpdateFolder& u) { u.Fill(); },
-         kCopyFailedText, inf, {}, {}},
-        {"no manifest", 4000, nullptr,
+        {"lying medium",
+         3000,
+         "UT_LYING_MEDIUM_HOLDER",
+         [](UpdateFolder& u) { u.Fill(); },
+         kCopyFailedText,
+         L"TAVRIO.BIN",
+         {L"VERSION.TXT", L"MENU.DAT"},
+         L"TAVRIO.BIN"},
+        {"write-protected",
+         2000,
+         "UT_READONLY_MEDIUM_HOLDER",
+         [](UpdateFolder& u) { u.Fill(); },
+         kCopyFailedText,
+         inf,
+         {},
+         {}},
+        {"no manifest",
+         4000,
+         nullptr,
          [](UpdateFolder& u) {
              u.Fill();
              u.RemoveManifest();
          },
-         kNotFoundText, inf, {}, {}},
-        {"bad record", 0, nullptr,
+         kNotFoundText,
+         inf,
+         {},
+         {}},
+        {"bad record",
+         0,
+         nullptr,
          [&](UpdateFolder& u) {
              u.Fill();
              u.WriteManifest(u.Manifest() + badRecord);
          },
-         kCommandCodeErrorText, inf, {}, {}},
+         kCommandCodeErrorText,
+         inf,
+         {},
+         {}},
         // Opened as a file, the serial port would block the copy for ever.
-        {"device name", 1000, nullptr,
+        {"device name",
+         1000,
+         nullptr,
          [](UpdateFolder& u) {
              u.Fill();
              u.WriteManifest(u.Manifest() + verupgen::EncodeNameRecord("COM1"));
          },
-         kCommandCodeErrorText, inf, {}, {}},
-        {"listed file missing", 2000, nullptr,
-         [](UpdateFolder& u) { u.Fill({L"MISSING.BIN"}); }, kCopyFailedText, L"MISSING.BIN",
-         UpdateFileNames(), {}},
+         kCommandCodeErrorText,
+         inf,
+         {},
+         {}},
+        {"listed file missing",
+         2000,
+         nullptr,
+         [](UpdateFolder& u) { u.Fill({L"MISSING.BIN"}); },
+         kCopyFailedText,
+         L"MISSING.BIN",
+         UpdateFileNames(),
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -347,14 +390,15 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
             seen = PressCopy(ui, main);
         });
         EXPECT_EQ(seen.progressCaption, LoadLangString(c.offset, kCopyButtonText));
-        EXPECT_EQ(seen.progressBoxes,
-                  std::vector<Box>{BoxOf(c.offset, BoxIcon::Warning, kErrorCaption, c.textBase, c.name)});
+        EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(c.offset, BoxIcon::Warning,
+                                                             kErrorCaption, c.textBase, c.name)});
         EXPECT_EQ(seen.result, BoxOf(c.offset, BoxIcon::Error, kErrorCaption, kNotCompletedText));
         ExpectDriveHolds(folder, update, c.whole, c.partial);
         testing_support::EmptyFolder(folder);
     }
-    EXPECT_EQ(BoxOf(0, BoxIcon::Warning, kErrorCaption, kDiskFullText, L"TAVRIO.BIN"),
-              (Box{L"Error", L"Disk has become full while accessing TAVRIO.BIN.", BoxIcon::Warning}));
+    EXPECT_EQ(
+        BoxOf(0, BoxIcon::Warning, kErrorCaption, kDiskFullText, L"TAVRIO.BIN"),
+        (Box{L"Error", L"Disk has become full while accessing TAVRIO.BIN.", BoxIcon::Warning}));
     EXPECT_EQ(BoxOf(0, BoxIcon::Error, kErrorCaption, kNotCompletedText).text,
               L"Media writing could not be completed.");
 }
@@ -368,11 +412,13 @@ TEST_F(CopyCommandTest, EnterAndEscapeWhileTheCopyRunsDoNotEndIt) {
     } presses[] = {
         {"Enter key", [](unsigned ui, WindowHandle) { return PressKey(ui, Key::Enter); }},
         {"Escape key", [](unsigned ui, WindowHandle) { return PressKey(ui, Key::Escape); }},
-        {"OK command", [](unsigned, WindowHandle progress) {
+        {"OK command",
+         [](unsigned, WindowHandle progress) {
              PostCommand(progress, cmd::Ok);
              return true;
          }},
-        {"Cancel command", [](unsigned, WindowHandle progress) {
+        {"Cancel command",
+         [](unsigned, WindowHandle progress) {
              PostCommand(progress, cmd::Cancel);
              return true;
          }},
@@ -402,7 +448,8 @@ TEST_F(CopyCommandTest, TheDriveCopiedToIsSelectedAgainAfterTheListIsRebuilt) {
     RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
         ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 0);
         PickComboEntry(main, IDC_COMBO_DRIVE, 1);
-        EXPECT_EQ(PressCopy(ui, main).result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
+        EXPECT_EQ(PressCopy(ui, main).result,
+                  BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
         ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 1);
     });
     ExpectDriveHolds(mediumFolderF, update, AllCopiedNames());
@@ -417,8 +464,9 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
         SCOPED_TRACE(withF ? "F: listed too" : "E: alone");
         if (!withF) mediumF.TakeOut();
         RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
-            ExpectDrives(main, withF ? std::vector<std::wstring>{DriveRoot(L'E'), DriveRoot(L'F')}
-                                     : std::vector<std::wstring>{DriveRoot(L'E')},
+            ExpectDrives(main,
+                         withF ? std::vector<std::wstring>{DriveRoot(L'E'), DriveRoot(L'F')}
+                               : std::vector<std::wstring>{DriveRoot(L'E')},
                          0);
             const CopySeen seen = PressCopy(ui, main, [&](WindowHandle) { mediumE.TakeOut(); });
             EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
@@ -463,7 +511,8 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
         EXPECT_EQ(WindowText(progress), LoadLangString(0, kCopyButtonText));
         EXPECT_TRUE(WaitUntilGone(progress));
         if (WindowHandle box = ExpectDialog(ui, main)) {
-            EXPECT_EQ(Answer(box, cmd::Ok), BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
+            EXPECT_EQ(Answer(box, cmd::Ok),
+                      BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
         }
     });
     ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
@@ -498,8 +547,8 @@ TEST_F(CopyCommandTest, ADriveTakenOutWhileTheLastFileIsWrittenIsNoCompletedCopy
         });
         mediumE.PutBack();
         if (!whileWritten) continue;
-        EXPECT_EQ(seen.progressBoxes,
-                  std::vector<Box>{BoxOf(0, BoxIcon::Warning, kErrorCaption, kCopyFailedText, L"LAST.BIN")});
+        EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(0, BoxIcon::Warning, kErrorCaption,
+                                                             kCopyFailedText, L"LAST.BIN")});
         EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Error, kErrorCaption, kNotCompletedText));
         return;
     }
@@ -513,7 +562,8 @@ TEST_F(CopyCommandTest, TheProgressDialogOpensInsideTheWorkAreaWithTheMainWindow
         for (const EdgePlace& place : EdgePlaces(main)) {
             SCOPED_TRACE(place.what);
             MoveWindowTo(main, place.x, place.y);
-            const CopySeen seen = PressCopy(ui, main, [](WindowHandle progress) { ExpectInsideWorkArea(progress); });
+            const CopySeen seen =
+                PressCopy(ui, main, [](WindowHandle progress) { ExpectInsideWorkArea(progress); });
             EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
         }
     });

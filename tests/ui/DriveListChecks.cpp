@@ -10,7 +10,8 @@ using namespace ui_driver;
 
 std::vector<std::wstring> Labels(const std::wstring& letters, std::int32_t offset) {
     std::vector<std::wstring> labels;
-    for (const wchar_t letter : letters) labels.push_back(DriveLabel(platform::DriveRoot(letter), offset));
+    for (const wchar_t letter : letters)
+        labels.push_back(DriveLabel(platform::DriveRoot(letter), offset));
     return labels;
 }
 

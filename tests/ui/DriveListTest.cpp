@@ -25,11 +25,13 @@ TEST(DriveLetterFromMask, GivesTheLowestLetterOfTheFirstTwentySix) {
 TEST(DriveLabel, IsTheRootAndTheRemovableDiskTextOfTheLanguage) {
     EXPECT_EQ(DriveLabel(L"G:\\", 0), L"G:\\ (Removable Disk)");
     for (const std::int32_t offset : {1000, 2000, 3000, 4000})
-        EXPECT_EQ(DriveLabel(L"E:\\", offset), L"E:\\ (" + LoadLangString(offset, kRemovableDiskText) + L")");
+        EXPECT_EQ(DriveLabel(L"E:\\", offset),
+                  L"E:\\ (" + LoadLangString(offset, kRemovableDiskText) + L")");
     EXPECT_EQ(RootOfLabel(DriveLabel(L"F:\\", 3000)), L"F:\\");
     EXPECT_EQ(RootOfLabel(L"F:"), L"F:");
     EXPECT_EQ(RootOfLabel(L"E:\\x (y)"), L"E:\\");
-    EXPECT_EQ(RootOfLabel(L"/media/my (1) stick/ (STICK, Removable Disk)"), L"/media/my (1) stick/");
+    EXPECT_EQ(RootOfLabel(L"/media/my (1) stick/ (STICK, Removable Disk)"),
+              L"/media/my (1) stick/");
 }
 
 // A machine's drives: the type of each root and whether it holds a medium.
@@ -40,7 +42,10 @@ struct Machine {
 
     std::vector<std::wstring> Listed(std::uint32_t mask) {
         return ListedDriveRoots(
-            mask, [](wchar_t letter) { return std::wstring{letter, L':', L'\\'}; },
+            mask,
+            [](wchar_t letter) {
+                return std::wstring{letter, L':', L'\\'};
+            },
             [this](const std::wstring& root) {
                 asked.push_back(root);
                 const auto type = types.find(root);

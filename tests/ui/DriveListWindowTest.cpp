@@ -8,10 +8,10 @@
 
 #include "i18n/LangString.h"
 #include "platform/Drives.h"
+#include "support/RemovableMedia.h"
 #include "ui/542UpdateToolDlg.h"
 #include "ui/DriveList.h"
 #include "ui/DriveListChecks.h"
-#include "support/RemovableMedia.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 

@@ -22,9 +22,11 @@ TEST(DropDownWidthTest, TheOpenListShowsTheLongestEntryInFullInEveryStyle) {
         SCOPED_TRACE(style);
         ASSERT_NE(QApplication::setStyle(QString::fromLatin1(style)), nullptr);
         RunMainWindow(0, [](unsigned, WindowHandle main) {
-            SetComboEntries(main, IDC_COMBO_DRIVE,
-                            {L"/media/E/", L"/media/A-RATHER-LONG-MOUNT-POINT/ (UPDATE STICK 2026, Removable Disk)"},
-                            0);
+            SetComboEntries(
+                main, IDC_COMBO_DRIVE,
+                {L"/media/E/",
+                 L"/media/A-RATHER-LONG-MOUNT-POINT/ (UPDATE STICK 2026, Removable Disk)"},
+                0);
             qt::OnWindowThread([main] {
                 QComboBox* combo = nullptr;
                 for (QComboBox* child : qt::WidgetOf(main)->findChildren<QComboBox*>())

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ModuleDir.h"
 #include "platform/App.h"
 #include "platform/Controls.h"
 #include "platform/Icon.h"
+#include "platform/ModuleDir.h"
 #include "platform/ModulePath.h"
 #include "platform/Profile.h"
 #include "platform/Shell.h"
+#include "support/TestFiles.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
-#include "support/TestFiles.h"
 
 using namespace platform;
 using namespace ui_driver;
@@ -111,7 +111,8 @@ TEST(DialogFramework, RunsTimersPostedMessagesAndMessageBoxesInsideTheModalLoop)
     EXPECT_EQ(probe.m_nWarningAnswer, cmd::Ok);
     EXPECT_EQ(probe.m_nRetryAnswer, cmd::Retry);
     EXPECT_EQ(probe.GetSafeHwnd(), nullptr) << "the window is gone after DoModal";
-    EXPECT_FALSE(platform::PostMessage(probeWindow, kProbeMessage, 1, 0)) << "posts to it are dropped";
+    EXPECT_FALSE(platform::PostMessage(probeWindow, kProbeMessage, 1, 0))
+        << "posts to it are dropped";
 }
 
 TEST(DialogFramework, ComboBoxKeepsWin32Results) {

@@ -13,9 +13,9 @@
 #include "i18n/LangString.h"
 #include "i18n/TextNumbers.h"
 #include "platform/ModuleDir.h"
+#include "support/TestFiles.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
-#include "support/TestFiles.h"
 
 using namespace platform;
 using namespace ui_driver;
@@ -54,7 +54,8 @@ protected:
         // Qt opens documents with the desktop's launcher on a display only.
         const char* platform = std::getenv("QT_QPA_PLATFORM");
         if (!platform || std::string(platform) != "xcb") {
-            if (testing_support::MediaRequired()) FAIL() << "no X display for the desktop's launcher";
+            if (testing_support::MediaRequired())
+                FAIL() << "no X display for the desktop's launcher";
             GTEST_SKIP() << "no X display for the desktop's launcher";
         }
 #endif
@@ -109,7 +110,8 @@ TEST_F(InstructionsCommandTest, WarnsInTheLanguageWhenTheDocumentCannotBeOpened)
             WindowHandle box = ExpectDialog(ui, main);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(WindowText(box), L"Fehler");
-            EXPECT_EQ(ControlText(box, kMessageBoxTextId), LoadLangString(kGerman, kOpenFailedText));
+            EXPECT_EQ(ControlText(box, kMessageBoxTextId),
+                      LoadLangString(kGerman, kOpenFailedText));
             EXPECT_EQ(MessageBoxIcon(box), BoxIcon::Warning);
             ClickButton(box, cmd::Ok);
             EXPECT_TRUE(WaitUntilGone(box));

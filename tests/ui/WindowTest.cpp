@@ -77,14 +77,10 @@ bool WaitFor(const std::function<bool()>& condition, unsigned timeoutMs) {
 
 const char* NameOf(CloseWay way) {
     switch (way) {
-        case CloseWay::ExitButton:
-            return "Exit button";
-        case CloseWay::EscapeKey:
-            return "Escape key";
-        case CloseWay::CloseBox:
-            return "close box";
-        case CloseWay::EnterKey:
-            return "Enter key";
+    case CloseWay::ExitButton: return "Exit button";
+    case CloseWay::EscapeKey: return "Escape key";
+    case CloseWay::CloseBox: return "close box";
+    case CloseWay::EnterKey: return "Enter key";
     }
     return "";
 }
@@ -92,18 +88,10 @@ const char* NameOf(CloseWay way) {
 void Close(unsigned uiThread, platform::WindowHandle main, CloseWay way) {
     using namespace ui_driver;
     switch (way) {
-        case CloseWay::ExitButton:
-            ClickButton(main, platform::cmd::Cancel);
-            break;
-        case CloseWay::EscapeKey:
-            EXPECT_TRUE(PressKey(uiThread, Key::Escape));
-            break;
-        case CloseWay::CloseBox:
-            PostSysCommand(main, platform::cmd::SysClose);
-            break;
-        case CloseWay::EnterKey:
-            EXPECT_TRUE(PressKey(uiThread, Key::Enter));
-            break;
+    case CloseWay::ExitButton: ClickButton(main, platform::cmd::Cancel); break;
+    case CloseWay::EscapeKey: EXPECT_TRUE(PressKey(uiThread, Key::Escape)); break;
+    case CloseWay::CloseBox: PostSysCommand(main, platform::cmd::SysClose); break;
+    case CloseWay::EnterKey: EXPECT_TRUE(PressKey(uiThread, Key::Enter)); break;
     }
     EXPECT_TRUE(WaitUntilGone(main)) << NameOf(way);
 }

@@ -26,7 +26,8 @@ protected:
 
 TEST_F(CopierTest, CopiesEveryByte) {
     // Around the 512-byte steps, and larger than the file layer's write gathering.
-    for (std::size_t size : {0u, 1u, 511u, 512u, 513u, 1000u, 1024u, 65536u, 3u * 1024 * 1024 + 7}) {
+    for (std::size_t size :
+         {0u, 1u, 511u, 512u, 513u, 1000u, 1024u, 65536u, 3u * 1024 * 1024 + 7}) {
         SCOPED_TRACE(size);
         const std::string bytes = PatternBytes(size);
         WriteBytes(SourceFile(), bytes);
@@ -92,7 +93,8 @@ TEST_F(CopierTest, FullMediumKeepsPartialFile) {
     const std::string written = ReadBytes(partial);
     EXPECT_GT(written.size(), 0u);
     EXPECT_LT(written.size(), bytes.size());
-    EXPECT_TRUE(written == bytes.substr(0, written.size())) << "the partial file holds the first bytes";
+    EXPECT_TRUE(written == bytes.substr(0, written.size()))
+        << "the partial file holds the first bytes";
     platform::File again;
     EXPECT_TRUE(again.CreateForWriting(medium + L"big.bin")) << "the destination is closed again";
 }

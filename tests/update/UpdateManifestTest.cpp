@@ -23,7 +23,8 @@ std::string Zeros(std::size_t count) { return std::string(count, '\0'); }
 
 std::string Names(int count) {
     std::string manifest;
-    for (int i = 0; i < count; ++i) manifest += NameRecord("f" + std::to_string(i) + ".bin" + Zeros(3));
+    for (int i = 0; i < count; ++i)
+        manifest += NameRecord("f" + std::to_string(i) + ".bin" + Zeros(3));
     return manifest;
 }
 
@@ -62,29 +63,49 @@ TEST_P(ReaderTest, StoresNamesOrStops) {
 const ReaderCase kRecordCases[] = {
     {"empty file", "", 0, {}},
     {"skipped records only",
-     SkipRecord(4) + SkipRecord(0, 0x0070) + SkipRecord(12, 0x1250) + SkipRecord(3, 0x0050), 0, {}},
-    {"names in record order", NameRecord("one") + NameRecord("two") + NameRecord("three"), 3,
+     SkipRecord(4) + SkipRecord(0, 0x0070) + SkipRecord(12, 0x1250) + SkipRecord(3, 0x0050),
+     0,
+     {}},
+    {"names in record order",
+     NameRecord("one") + NameRecord("two") + NameRecord("three"),
+     3,
      {L"one", L"two", L"three"}},
     {"name padded with zeros", NameRecord("abcdefg" + Zeros(9)), 1, {L"abcdefg"}},
-    {"255-byte field without zero", NameRecord(std::string(255, 'n')), 1, {std::wstring(255, L'n')}},
-    {"256-byte field ending in zero", NameRecord(std::string(255, 'm') + Zeros(1)), 1,
+    {"255-byte field without zero",
+     NameRecord(std::string(255, 'n')),
+     1,
+     {std::wstring(255, L'n')}},
+    {"256-byte field ending in zero",
+     NameRecord(std::string(255, 'm') + Zeros(1)),
+     1,
      {std::wstring(255, L'm')}},
     {"name record of size 16", NameRecord("") + NameRecord("b"), 2, {L"", L"b"}},
     {"name field starting with zero", NameRecord(Zeros(1) + "hidden"), 1, {L""}},
-    {"skipped records between names", NameRecord("a") + SkipRecord(20) + NameRecord("b"), 2,
+    {"skipped records between names",
+     NameRecord("a") + SkipRecord(20) + NameRecord("b"),
+     2,
      {L"a", L"b"}},
-    {"skipped record past the end", NameRecord("a.bin") + Record(1000, kSkipTag, "xy"), 1,
+    {"skipped record past the end",
+     NameRecord("a.bin") + Record(1000, kSkipTag, "xy"),
+     1,
      {L"a.bin"}},
     {"records across large skipped ones",
-     SkipRecord(256 * 1024 - 12) + NameRecord("across.bin" + Zeros(200)) + SkipRecord(1024 * 1024 + 3) +
-         NameRecord("after.bin"),
-     2, {L"across.bin", L"after.bin"}},
-    {"names with folder parts", NameRecord("sub\\file.bin") + NameRecord("sub/other.bin"), 2,
+     SkipRecord(256 * 1024 - 12) + NameRecord("across.bin" + Zeros(200)) +
+         SkipRecord(1024 * 1024 + 3) + NameRecord("after.bin"),
+     2,
+     {L"across.bin", L"after.bin"}},
+    {"names with folder parts",
+     NameRecord("sub\\file.bin") + NameRecord("sub/other.bin"),
+     2,
      {L"sub\\file.bin", L"sub/other.bin"}},
-    {"dots that are not a parent", NameRecord("..name") + NameRecord("a..b\\c.") , 2,
+    {"dots that are not a parent",
+     NameRecord("..name") + NameRecord("a..b\\c."),
+     2,
      {L"..name", L"a..b\\c."}},
     {"Windows-1252 name", NameRecord("caf\xE9\x80\x9F"), 1, {L"caf\u00E9\u20AC\u0178"}},
-    {"other model after names", NameRecord("a") + NameRecord("b") + Record(8, 0x05430020), CR_BAD_MODEL,
+    {"other model after names",
+     NameRecord("a") + NameRecord("b") + Record(8, 0x05430020),
+     CR_BAD_MODEL,
      {}},
     {"model checked before kind", Record(8, 0x12340099), CR_BAD_MODEL, {}},
     {"kind not accepted after names", NameRecord("a") + Record(8, 0x05420011), CR_BAD_RECORD, {}},
@@ -97,11 +118,13 @@ TEST(ReaderFileTest, FortyNineNamesInOrder) {
     FileList list;
     ASSERT_EQ(ReadUpdateManifest(folder.Prefix() + L"verup.inf", &list), 49);
     EXPECT_EQ(list[0], L"");
-    for (int i = 0; i < 49; ++i) EXPECT_EQ(list[static_cast<std::size_t>(i + 1)], L"f" + std::to_wstring(i) + L".bin");
+    for (int i = 0; i < 49; ++i)
+        EXPECT_EQ(list[static_cast<std::size_t>(i + 1)], L"f" + std::to_wstring(i) + L".bin");
 }
 
 ReaderCase TagCase(std::uint16_t tagLow, std::int32_t result) {
-    const std::string manifest = NameRecord("x") + Record(16 + 2, 0x05420000u | tagLow, Zeros(8) + "y" + Zeros(1));
+    const std::string manifest =
+        NameRecord("x") + Record(16 + 2, 0x05420000u | tagLow, Zeros(8) + "y" + Zeros(1));
     std::vector<std::wstring> names{L"x"};
     if (result == 2) names.push_back(L"y");
     char what[32];
@@ -110,11 +133,22 @@ ReaderCase TagCase(std::uint16_t tagLow, std::int32_t result) {
 }
 
 const ReaderCase kTagCases[] = {
-    TagCase(0x0020, 2), TagCase(0x3720, 2), TagCase(0x0030, 2), TagCase(0x0040, 2),
-    TagCase(0x8050, 2), TagCase(0x0060, 2), TagCase(0x0FFF, 2),
-    TagCase(0x0010, 1), TagCase(0x0070, 1), TagCase(0x0050, 1), TagCase(0x1250, 1),
-    TagCase(0x00FF, CR_BAD_RECORD), TagCase(0x1FFF, CR_BAD_RECORD), TagCase(0x0011, CR_BAD_RECORD),
-    TagCase(0x0080, CR_BAD_RECORD), TagCase(0x0000, CR_BAD_RECORD),
+    TagCase(0x0020, 2),
+    TagCase(0x3720, 2),
+    TagCase(0x0030, 2),
+    TagCase(0x0040, 2),
+    TagCase(0x8050, 2),
+    TagCase(0x0060, 2),
+    TagCase(0x0FFF, 2),
+    TagCase(0x0010, 1),
+    TagCase(0x0070, 1),
+    TagCase(0x0050, 1),
+    TagCase(0x1250, 1),
+    TagCase(0x00FF, CR_BAD_RECORD),
+    TagCase(0x1FFF, CR_BAD_RECORD),
+    TagCase(0x0011, CR_BAD_RECORD),
+    TagCase(0x0080, CR_BAD_RECORD),
+    TagCase(0x0000, CR_BAD_RECORD),
 };
 INSTANTIATE_TEST_SUITE_P(TagLowHalves, ReaderTest, testing::ValuesIn(kTagCases), NameOfCase);
 
@@ -136,7 +170,10 @@ const ReaderCase kRefusedCases[] = {
     {"256-byte field without zero", NameRecord(std::string(256, 'a')), CR_BAD_RECORD, {}},
     {"skipped record size 7", Record(7, kSkipTag) + NameRecord("a"), CR_BAD_RECORD, {}},
     {"skipped record size 0", Record(0, kSkipTag) + NameRecord("a"), CR_BAD_RECORD, {}},
-    {"header cut short", NameRecord("a") + std::string("\x10\0\0\0\x10\0\x42", 7), CR_BAD_RECORD, {}},
+    {"header cut short",
+     NameRecord("a") + std::string("\x10\0\0\0\x10\0\x42", 7),
+     CR_BAD_RECORD,
+     {}},
     {"three stray bytes", std::string("\x10\0\0", 3), CR_BAD_RECORD, {}},
     {"name field cut short", Record(16 + 10, kNameTag, Zeros(8) + "abc"), CR_BAD_RECORD, {}},
     {"passed-over bytes cut short", Record(16, kNameTag, Zeros(3)), CR_BAD_RECORD, {}},

@@ -209,7 +209,8 @@ TEST(ThreadCtrlTest, DestructionEndsAParkedThread) {
         destruction->ctrl.reset();
         destruction->done = true;
     });
-    const bool ended = Eventually([&] { return destruction->done.load(); }, std::chrono::seconds(10));
+    const bool ended =
+        Eventually([&] { return destruction->done.load(); }, std::chrono::seconds(10));
     if (ended)
         destroyer.join();
     else

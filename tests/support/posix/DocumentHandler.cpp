@@ -31,7 +31,9 @@ struct DocumentHandler::Impl {
 namespace {
 
 // The tests open PDF documents only.
-std::string TypeOf(const std::wstring& extension) { return extension == L".pdf" ? "application/pdf" : ""; }
+std::string TypeOf(const std::wstring& extension) {
+    return extension == L".pdf" ? "application/pdf" : "";
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ DocumentHandler::DocumentHandler(const std::wstring& extension, const std::wstri
     fs::create_directories(config);
     std::ofstream application(data / "applications" / entry);
     application << "[Desktop Entry]\nType=Application\nName=" << platform::utf8::FromWide(progId)
-                << "\nExec=" << platform::utf8::FromWide(program) << " %f\nMimeType=" << type << ";\n";
+                << "\nExec=" << platform::utf8::FromWide(program) << " %f\nMimeType=" << type
+                << ";\n";
     std::ofstream defaults(config / "mimeapps.list");
     defaults << "[Default Applications]\n" << type << "=" << entry << "\n";
     // Only the test's folders: no program of the system's takes the type.

@@ -56,14 +56,16 @@ int GetAttr(const char* path, struct stat* info, fuse_file_info*) {
     return 0;
 }
 
-int ReadDir(const char* path, void* out, fuse_fill_dir_t fill, off_t, fuse_file_info*, fuse_readdir_flags) {
+int ReadDir(const char* path, void* out, fuse_fill_dir_t fill, off_t, fuse_file_info*,
+            fuse_readdir_flags) {
     const Node* folder = Find(path);
     if (!folder || !folder->folder) return -ENOTDIR;
     fill(out, ".", nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
     fill(out, "..", nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
     for (const auto& [name, node] : nodes) {
         if (name != "/" && ParentOf(name) == path)
-            fill(out, name.substr(name.rfind('/') + 1).c_str(), nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
+            fill(out, name.substr(name.rfind('/') + 1).c_str(), nullptr, 0,
+                 static_cast<fuse_fill_dir_flags>(0));
     }
     return 0;
 }
@@ -195,7 +197,11 @@ int main(int argc, char** argv) {
     operations.utimens = AcceptTimes;
     operations.statfs = StatFs;
 
-    char* fuseArgs[] = {argv[0], argv[2], const_cast<char*>("-f"), const_cast<char*>("-s"),
-                        const_cast<char*>("-o"), const_cast<char*>("fsname=ut-lying,allow_other")};
+    char* fuseArgs[] = {argv[0],
+                        argv[2],
+                        const_cast<char*>("-f"),
+                        const_cast<char*>("-s"),
+                        const_cast<char*>("-o"),
+                        const_cast<char*>("fsname=ut-lying,allow_other")};
     return fuse_main(6, fuseArgs, &operations, nullptr);
 }

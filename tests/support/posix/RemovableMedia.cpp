@@ -108,7 +108,8 @@ bool MountDrives() {
         const fs::path folder = DriveFolder(letter);
         fs::create_directories(StickOf(folder));
         if (!Bind(StickOf(folder), folder) || !AwaitListed(folder, true)) return false;
-        EXPECT_EQ(platform::DriveRoot(letter), RootOf(folder)) << "another removable volume came first";
+        EXPECT_EQ(platform::DriveRoot(letter), RootOf(folder))
+            << "another removable volume came first";
     }
     return true;
 }
@@ -180,7 +181,7 @@ void UnansweringMedium::StopAnswering() {
     // The kernel answers from what it learnt of the root for a moment (one
     // second by default) before it asks the server that has gone.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    struct stat status{};
+    struct stat status {};
     while (::stat(folder_.c_str(), &status) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             ADD_FAILURE() << folder_.string() << " still answers";

@@ -11,15 +11,15 @@
 #include <QScreen>
 #include <QTest>
 #include <chrono>
-#include <map>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "platform/Drives.h"
-#include "support/WindowDriver.h"
 #include "platform/qt/QtBackend.h"
+#include "support/WindowDriver.h"
 
 namespace ui_driver {
 
@@ -123,18 +123,16 @@ QWidget* Child(WindowHandle dialog, int id) {
     return window ? qt::ChildWithId(window, id) : nullptr;
 }
 
-Rect RectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+Rect RectOf(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 Qt::Key QtKey(Key key) {
     switch (key) {
-        case Key::Enter:
-            return Qt::Key_Return;
-        case Key::Escape:
-            return Qt::Key_Escape;
-        case Key::Up:
-            return Qt::Key_Up;
-        case Key::Down:
-            return Qt::Key_Down;
+    case Key::Enter: return Qt::Key_Return;
+    case Key::Escape: return Qt::Key_Escape;
+    case Key::Up: return Qt::Key_Up;
+    case Key::Down: return Qt::Key_Down;
     }
     return Qt::Key_unknown;
 }
@@ -147,9 +145,7 @@ WParam SelChangeParam(int id) {
 
 unsigned CurrentThreadId() { return IdOfThread(QThread::currentThread()); }
 
-unsigned WindowThreadId(WindowHandle window) {
-    return qt::ObjectOf(window) ? UiThreadId() : 0;
-}
+unsigned WindowThreadId(WindowHandle window) { return qt::ObjectOf(window) ? UiThreadId() : 0; }
 
 WindowHandle WaitForDialog(unsigned threadId, WindowHandle owner, unsigned timeoutMs) {
     if (threadId != UiThreadId()) return nullptr;
@@ -214,16 +210,11 @@ BoxIcon MessageBoxIcon(WindowHandle box) {
         const auto* shown = qobject_cast<const QMessageBox*>(WidgetOf(box));
         if (!shown) return BoxIcon::Other;
         switch (shown->icon()) {
-            case QMessageBox::NoIcon:
-                return BoxIcon::None;
-            case QMessageBox::Critical:
-                return BoxIcon::Error;
-            case QMessageBox::Warning:
-                return BoxIcon::Warning;
-            case QMessageBox::Information:
-                return BoxIcon::Information;
-            default:
-                return BoxIcon::Other;
+        case QMessageBox::NoIcon: return BoxIcon::None;
+        case QMessageBox::Critical: return BoxIcon::Error;
+        case QMessageBox::Warning: return BoxIcon::Warning;
+        case QMessageBox::Information: return BoxIcon::Information;
+        default: return BoxIcon::Other;
         }
     });
 }
@@ -376,7 +367,8 @@ int ComboSelection(WindowHandle dialog, int id) {
 struct ProgressPositionsSet::Impl : QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::DynamicPropertyChange &&
-            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == qt::kSetPositionProperty &&
+            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
+                qt::kSetPositionProperty &&
             qobject_cast<QProgressBar*>(watched)) {
             std::lock_guard<std::mutex> guard(lock);
             positions.push_back(watched->property(qt::kSetPositionProperty).toInt());
@@ -417,7 +409,8 @@ int ProgressPosition(WindowHandle dialog, int id) {
 LResult SendVolumeChange(WindowHandle window, unsigned event, std::uint32_t unitMask) {
     VolumeBroadcast volume{sizeof(VolumeBroadcast), kDeviceTypeVolume, 0, unitMask, 0};
     return OnUiThread([&] {
-        return qt::SendToWindow(window, msg::DeviceChange, event, reinterpret_cast<LParam>(&volume));
+        return qt::SendToWindow(window, msg::DeviceChange, event,
+                                reinterpret_cast<LParam>(&volume));
     });
 }
 
@@ -435,7 +428,8 @@ std::vector<std::wstring> SystemMenuItems(WindowHandle window) {
         CSystemMenu menu = CWnd(window).GetSystemMenu();
         if (!menu.IsValid()) return items;
         for (const QAction* action : qt::DialogWindow::Of(window)->SystemMenu().actions())
-            items.push_back(action->isSeparator() ? std::wstring() : qt::FromQString(action->text()));
+            items.push_back(action->isSeparator() ? std::wstring()
+                                                  : qt::FromQString(action->text()));
         return items;
     });
 }

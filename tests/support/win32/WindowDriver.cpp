@@ -13,7 +13,6 @@ namespace ui_driver {
 
 namespace {
 
-
 // The window's text read in one piece, even while its own thread changes it:
 // a text that grew between asking its length and reading it is read again.
 std::wstring TextOf(HWND window) {
@@ -90,14 +89,10 @@ HWND FocusedWindow(unsigned threadId) {
 
 WORD VirtualKey(Key key) {
     switch (key) {
-        case Key::Enter:
-            return VK_RETURN;
-        case Key::Escape:
-            return VK_ESCAPE;
-        case Key::Up:
-            return VK_UP;
-        case Key::Down:
-            return VK_DOWN;
+    case Key::Enter: return VK_RETURN;
+    case Key::Escape: return VK_ESCAPE;
+    case Key::Up: return VK_UP;
+    case Key::Down: return VK_DOWN;
     }
     return 0;
 }
@@ -377,8 +372,8 @@ DocumentHandler::DocumentHandler(const std::wstring& extension, const std::wstri
                                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) ==
                ERROR_SUCCESS;
     };
-    registered_ = setDefault(extension_, progId_) &&
-                  setDefault(progId_ + L"\\shell\\open\\command", command);
+    registered_ =
+        setDefault(extension_, progId_) && setDefault(progId_ + L"\\shell\\open\\command", command);
 }
 
 DocumentHandler::~DocumentHandler() {
