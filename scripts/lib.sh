@@ -4,7 +4,7 @@
 UT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 UT_PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev googletest
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-x86-64
   wine wine32 wine64 xvfb xauth xdotool x11-apps
   icoutils librsvg2-bin imagemagick groff ghostscript poppler-utils

@@ -1,0 +1,26 @@
+# Checks that every C++ source is laid out as .clang-format says, so the house
+# style stays one. Fails with the files that clang-format would change.
+cmake_minimum_required(VERSION 3.25)  # globs do not follow symbolic links
+find_program(CLANG_FORMAT NAMES clang-format-14 clang-format REQUIRED)
+set(folders app ui i18n copyjob worker update platform tools tests bench fuzz)
+set(sources)
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE found ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  list(APPEND sources ${found})
+endforeach()
+execute_process(
+  COMMAND ${CLANG_FORMAT} --style=file --dry-run -Werror ${sources}
+  WORKING_DIRECTORY ${ROOT}
+  RESULT_VARIABLE result
+  ERROR_VARIABLE complaints)
+if(NOT result EQUAL 0)
+  string(REGEX MATCHALL "[^\n]*: error:[^\n]*" lines "${complaints}")
+  set(files)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE ":[0-9]+:[0-9]+: error:.*" "" file "${line}")
+    list(APPEND files "${file}")
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  list(JOIN files "\n  " listed)
+  message(FATAL_ERROR "not laid out as .clang-format says (run clang-format -i on them):\n  ${listed}")
+endif()
