@@ -1,10 +1,14 @@
-# Fails when the program holds code of the test support: a symbol from its
-# namespaces or classes, or one of its names among the program's texts (narrow
-# or UTF-16, as window class names are).
+# Fails when the program holds code of the test support: a member of a
+# test-support library in the program's link map (the shipped program is
+# stripped, so its symbols no longer tell), or one of the test support's names
+# among the program's texts (narrow or UTF-16, as window class names are).
 set(forbidden "PostTarget|ui_driver|testing_support|WindowDriver|DocumentHandler")
 
-execute_process(COMMAND ${NM} -C ${PROGRAM} OUTPUT_VARIABLE symbols ERROR_QUIET)
-string(REGEX MATCHALL "[^\n]*(${forbidden})[^\n]*" found "${symbols}")
+if(EXISTS ${MAP})
+  file(STRINGS ${MAP} found REGEX "tests/support/")
+else()
+  set(found "no link map at ${MAP}")
+endif()
 foreach(encoding UTF-8 UTF-16LE)
   file(STRINGS ${PROGRAM} texts ENCODING ${encoding} REGEX "${forbidden}")
   list(APPEND found ${texts})
