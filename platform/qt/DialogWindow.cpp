@@ -160,8 +160,7 @@ std::intptr_t DialogWindow::RunModal(QWidget* owner) {
     dialog_.Attach(handle_);
     winId();
     if (owner && owner->windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
-    const bool disableOwner = owner && IsOwnEnabled(owner);
-    if (disableOwner) owner->setEnabled(false);
+    OwnerDisabled disabled(owner);
 
     const QPoint unplaced = pos();
     if (Dispatch(msg::InitDialog, 0, 0)) FocusFirstTabStop();
@@ -175,7 +174,7 @@ std::intptr_t DialogWindow::RunModal(QWidget* owner) {
         loop_ = nullptr;
     }
     hide();
-    if (disableOwner) owner->setEnabled(true);
+    disabled.Release();
     Dispatch(msg::Destroy, 0, 0);
     return result_;
 }

@@ -62,10 +62,10 @@ int CWnd::MessageBox(const std::wstring& text, const std::wstring& caption, unsi
         box.windowHandle()->setTransientParent(owner->windowHandle());
 
     RegisterTopLevel(&box, owner ? m_hWnd : nullptr);
-    const bool disableOwner = owner && IsOwnEnabled(owner);
-    if (disableOwner) owner->setEnabled(false);
-    box.exec();
-    if (disableOwner) owner->setEnabled(true);
+    {
+        const OwnerDisabled disabled(owner);
+        box.exec();
+    }
     UnregisterTopLevel(&box);
 
     const QAbstractButton* clicked = box.clickedButton();

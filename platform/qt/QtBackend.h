@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QString>
 #include <QThread>
 #include <cstdint>
@@ -95,6 +96,23 @@ WindowHandle OwnerOf(const QWidget* window);
 // The window's own enabled state, as WS_DISABLED tells it: a control of a
 // disabled dialog is still enabled itself.
 bool IsOwnEnabled(const QWidget* widget);
+
+// Keeps a modal window's owner disabled while the modal window runs, as the
+// dialog manager does, and then gives the keyboard focus back to the owner's
+// control that had it (Qt drops the focus of a window that is disabled).
+class OwnerDisabled {
+public:
+    explicit OwnerDisabled(QWidget* owner);
+    ~OwnerDisabled() { Release(); }
+    OwnerDisabled(const OwnerDisabled&) = delete;
+    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+    // Enables the owner again now rather than at the end of the scope.
+    void Release();
+
+private:
+    QPointer<QWidget> owner_;  // null unless it was enabled and is disabled here
+    QPointer<QWidget> focus_;
+};
 // The text a window shows: a caption, a label's or button's text, the
 // selected entry of a combo box.
 QString TextOf(const QWidget* widget);

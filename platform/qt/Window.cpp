@@ -30,6 +30,20 @@ namespace platform::qt {
 
 bool IsOwnEnabled(const QWidget* widget) { return !widget->testAttribute(Qt::WA_ForceDisabled); }
 
+OwnerDisabled::OwnerDisabled(QWidget* owner) {
+    if (!owner || !IsOwnEnabled(owner)) return;
+    owner_ = owner;
+    focus_ = owner->focusWidget();
+    owner->setEnabled(false);
+}
+
+void OwnerDisabled::Release() {
+    if (!owner_) return;
+    owner_->setEnabled(true);
+    if (focus_ && focus_->isEnabled()) focus_->setFocus(Qt::OtherFocusReason);
+    owner_ = nullptr;
+}
+
 QString TextOf(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();

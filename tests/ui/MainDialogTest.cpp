@@ -131,6 +131,9 @@ TEST_F(MainDialogTest, SystemMenuOpensTheEnglishAboutBoxOverADisabledMainWindow)
             EXPECT_TRUE(IsEnabled(main));
             EXPECT_EQ(WindowText(main), LoadLangString(2000, kTitleText))
                 << "the main window stays German";
+            WaitFor([&] { return FocusedControlId(ui) == IDC_COMBO_LANGUAGE; });
+            EXPECT_EQ(FocusedControlId(ui), IDC_COMBO_LANGUAGE)
+                << "the keyboard focus is back where it was";
         }
         ClickButton(main, cmd::Cancel);
     });
