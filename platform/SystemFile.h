@@ -1,6 +1,7 @@
 #pragma once
-// The system half of File (win32/ or posix/): one unbuffered call per
-// operation. Used only by File.cpp; the rest of the program uses File.h.
+// The system half of the file layer (win32/ or posix/): one unbuffered call
+// per operation. Used only by File.cpp, MediumFile.cpp, FileBlocks.cpp and the
+// file layer's tests; the rest of the program uses File.h and MediumFile.h.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,7 +32,8 @@ void FreeMediumBuffer(void* buffer);
 // The calls below raise FileError on failure.
 std::size_t Read(Handle file, void* buffer, std::size_t count);
 // Read for a ReadFromMedium handle; raises FileError (Generic) for a buffer or
-// count off the alignment, as the medium would refuse it.
+// count off the alignment, as the medium would refuse it. The check is the
+// same on every system, so it lives in MediumFile.cpp.
 std::size_t ReadFromMedium(Handle file, void* buffer, std::size_t count);
 // Bytes the medium took; fewer than count when it had no room for more.
 std::size_t Write(Handle file, const void* data, std::size_t count);
