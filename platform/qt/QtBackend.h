@@ -153,6 +153,8 @@ public:
     QMenu& SystemMenu();
 
     LResult Dispatch(unsigned message, WParam wParam, LParam lParam);
+    // WM_COMMAND from the control (may be null) with the id.
+    void Command(int id, unsigned notifyCode, const QWidget* control);
 
 protected:
     bool event(QEvent* event) override;
