@@ -79,6 +79,8 @@ WindowHandle HandleOf(const QObject* object);
 // Windows know their control id, their owner and their icons by properties.
 constexpr char kIdProperty[] = "platformId";
 constexpr char kOwnerProperty[] = "platformOwner";
+constexpr char kBigIconProperty[] = "platformBigIcon";
+constexpr char kSmallIconProperty[] = "platformSmallIcon";
 // A progress bar's position as SetPos last set it (not OffsetPos), for
 // observers: on Win32 that is the PBM_SETPOS message that hooks see.
 constexpr char kSetPositionProperty[] = "platformSetPosition";
