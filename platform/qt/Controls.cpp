@@ -162,6 +162,6 @@ int CProgressCtrl::GetPos() const {
 int CProgressCtrl::OffsetPos(int delta) {
     return platform::qt::OnWindowThread([&] {
         QProgressBar* bar = Bar(*this);
-        return bar ? MoveBar(bar, GetPos() + delta) : 0;
+        return bar ? MoveBar(bar, PositionOf(bar) + delta) : 0;
     });
 }

@@ -33,38 +33,6 @@ constexpr std::uint32_t ComboDropDownList = 0x0003;
 constexpr std::uint32_t ExAppWindow = 0x00040000;
 }  // namespace style
 
-// The style names a template may use, with their values.
-struct StyleName {
-    const char* name;
-    std::uint32_t value;
-};
-inline constexpr StyleName kStyleNames[] = {
-    {"WS_POPUP", style::Popup},
-    {"WS_CHILD", style::Child},
-    {"WS_VISIBLE", style::Visible},
-    {"WS_DISABLED", style::Disabled},
-    {"WS_CAPTION", style::Caption},
-    {"WS_BORDER", style::Border},
-    {"WS_VSCROLL", style::VScroll},
-    {"WS_SYSMENU", style::SysMenu},
-    {"WS_GROUP", style::Group},
-    {"WS_TABSTOP", style::TabStop},
-    {"DS_FIXEDSYS", style::DialogFixedSys},
-    {"DS_SETFONT", style::DialogSetFont},
-    {"DS_MODALFRAME", style::DialogModalFrame},
-    {"SS_LEFT", 0},
-    {"SS_CENTER", style::StaticCenter},
-    {"SS_RIGHT", style::StaticRight},
-    {"SS_ICON", style::StaticIcon},
-    {"SS_NOPREFIX", style::StaticNoPrefix},
-    {"SS_CENTERIMAGE", style::StaticCenterImage},
-    {"BS_PUSHBUTTON", 0},
-    {"BS_DEFPUSHBUTTON", style::ButtonDefault},
-    {"CBS_SIMPLE", style::ComboSimple},
-    {"CBS_DROPDOWNLIST", style::ComboDropDownList},
-    {"WS_EX_APPWINDOW", style::ExAppWindow},
-};
-
 enum class ControlKind { Static, Button, ComboBox, Progress };
 
 // A rectangle in dialog units: origin and size, as a template gives it.

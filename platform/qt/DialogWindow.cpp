@@ -30,8 +30,9 @@ BaseUnits DialogBaseUnits(const QFont& font) {
             metrics.height()};
 }
 
-WParam CommandParam(int id, unsigned notifyCode) {
-    return static_cast<WParam>((id & 0xFFFF) | (notifyCode << 16));
+// A control with WS_TABSTOP takes the focus by Tab too, others by the mouse only.
+Qt::FocusPolicy FocusPolicyOf(std::uint32_t controlStyle) {
+    return controlStyle & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
 Qt::Alignment StaticAlignment(std::uint32_t controlStyle) {
@@ -117,21 +118,17 @@ QWidget* DialogWindow::MakeControl(const ControlTemplate& control) {
         auto* button = new QPushButton(text, this);
         button->setAutoDefault(false);
         button->setDefault(control.style & style::ButtonDefault);
-        button->setFocusPolicy(control.style & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus);
-        connect(button, &QPushButton::clicked, this, [this, id, button] {
-            Dispatch(msg::Command, CommandParam(id, notify::ButtonClicked),
-                     reinterpret_cast<LParam>(HandleOf(button)));
-        });
+        button->setFocusPolicy(FocusPolicyOf(control.style));
+        connect(button, &QPushButton::clicked, this,
+                [this, id, button] { Command(id, notify::ButtonClicked, button); });
         Place(button, control.units, false);
         return button;
     }
     case ControlKind::ComboBox: {
         auto* combo = new DropDownList(this);
-        combo->setFocusPolicy(control.style & style::TabStop ? Qt::StrongFocus : Qt::ClickFocus);
-        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, id, combo] {
-            Dispatch(msg::Command, CommandParam(id, notify::ComboSelChange),
-                     reinterpret_cast<LParam>(HandleOf(combo)));
-        });
+        combo->setFocusPolicy(FocusPolicyOf(control.style));
+        connect(combo, qOverload<int>(&QComboBox::activated), this,
+                [this, id, combo] { Command(id, notify::ComboSelChange, combo); });
         Place(combo, control.units, true);
         return combo;
     }
@@ -208,6 +205,11 @@ LResult DialogWindow::Dispatch(unsigned message, WParam wParam, LParam lParam) {
     return result;
 }
 
+void DialogWindow::Command(int id, unsigned notifyCode, const QWidget* control) {
+    const auto wParam = static_cast<WParam>((id & 0xFFFF) | (notifyCode << 16));
+    Dispatch(msg::Command, wParam, reinterpret_cast<LParam>(HandleOf(control)));
+}
+
 bool DialogWindow::SetTimer(std::uintptr_t id, unsigned periodMs) {
     KillTimer(id);
     auto* timer = new QTimer(this);
@@ -247,8 +249,7 @@ bool DialogWindow::event(QEvent* event) {
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Escape) {
-        Dispatch(msg::Command, CommandParam(cmd::Cancel, notify::ButtonClicked),
-                 reinterpret_cast<LParam>(HandleOf(ChildWithId(this, cmd::Cancel))));
+        Command(cmd::Cancel, notify::ButtonClicked, ChildWithId(this, cmd::Cancel));
         return;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) {
@@ -259,8 +260,7 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     const int id = focused ? focused->property(kIdProperty).toInt() : DefaultButtonId();
     const QWidget* button = ChildWithId(this, id);
     if (button && !IsOwnEnabled(button)) return;
-    Dispatch(msg::Command, CommandParam(id, notify::ButtonClicked),
-             reinterpret_cast<LParam>(HandleOf(button)));
+    Command(id, notify::ButtonClicked, button);
 }
 
 // The close box is the system menu's Close; a dialog without a system menu

@@ -79,6 +79,8 @@ WindowHandle HandleOf(const QObject* object);
 // Windows know their control id, their owner and their icons by properties.
 constexpr char kIdProperty[] = "platformId";
 constexpr char kOwnerProperty[] = "platformOwner";
+constexpr char kBigIconProperty[] = "platformBigIcon";
+constexpr char kSmallIconProperty[] = "platformSmallIcon";
 // A progress bar's position as SetPos last set it (not OffsetPos), for
 // observers: on Win32 that is the PBM_SETPOS message that hooks see.
 constexpr char kSetPositionProperty[] = "platformSetPosition";
@@ -153,6 +155,8 @@ public:
     QMenu& SystemMenu();
 
     LResult Dispatch(unsigned message, WParam wParam, LParam lParam);
+    // WM_COMMAND from the control (may be null) with the id.
+    void Command(int id, unsigned notifyCode, const QWidget* control);
 
 protected:
     bool event(QEvent* event) override;

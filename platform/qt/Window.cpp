@@ -158,7 +158,7 @@ void CWnd::SetIcon(platform::IconHandle icon, bool big) {
         QWidget* window = WidgetOf(m_hWnd);
         const QIcon* image = platform::qt::IconOf(icon);
         if (!window) return;
-        window->setProperty(big ? "platformBigIcon" : "platformSmallIcon",
+        window->setProperty(big ? platform::qt::kBigIconProperty : platform::qt::kSmallIconProperty,
                             QVariant::fromValue(reinterpret_cast<quintptr>(icon)));
         if (image) window->setWindowIcon(*image);
     });
