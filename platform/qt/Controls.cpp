@@ -1,6 +1,8 @@
 // The combo box and progress bar on Qt, with the results of their Win32
 // messages: indices, counts and -1 (CB_ERR). Only the user's choice in the
 // list notifies the dialog (CBN_SELCHANGE); these calls never do.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QProgressBar>
 

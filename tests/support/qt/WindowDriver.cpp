@@ -241,7 +241,8 @@ IconHandle WindowIcon(WindowHandle window, bool big) {
     return OnUiThread([&]() -> IconHandle {
         const QWidget* widget = WidgetOf(window);
         if (!widget) return nullptr;
-        const QVariant icon = widget->property(big ? "platformBigIcon" : "platformSmallIcon");
+        const QVariant icon = widget->property(big ? platform::qt::kBigIconProperty
+                                                   : platform::qt::kSmallIconProperty);
         return reinterpret_cast<IconHandle>(icon.value<quintptr>());
     });
 }
