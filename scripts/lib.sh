@@ -27,6 +27,13 @@ ut_install_packages() {
   ) 9>/var/lock/ut-install-packages.lock
 }
 
+# ut_install_folder PRESET DIR: the folder users get, installed afresh into
+# DIR from the build of PRESET.
+ut_install_folder() {
+  rm -rf "$2"
+  cmake --install "$UT_ROOT/build/$1" --prefix "$2" >/dev/null
+}
+
 # ut_make_wine_prefix DIR [managed]: a private Wine prefix, made afresh,
 # without Mono or Gecko prompts. Unless "managed" is asked for (a user's
 # desktop), windows are left undecorated and unmanaged: Xvfb has no window
