@@ -1,5 +1,6 @@
 # Checks that the folders depend on each other one way only, as the program is
-# layered: app/ -> ui/ -> i18n/, copyjob/ -> worker/, update/ -> platform/.
+# layered: app/ -> ui/ -> copyjob/ -> worker/ and update/ -> platform/, with
+# i18n/ standing alone.
 # Fails with every include that runs against the layering.
 cmake_minimum_required(VERSION 3.25)  # globs do not follow symbolic links
 include(${CMAKE_CURRENT_LIST_DIR}/Sources.cmake)
