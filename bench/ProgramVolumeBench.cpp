@@ -19,7 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -34,10 +33,13 @@
 #include <vector>
 
 #include "PollingPeer.h"
+#include "Statistics.h"
 #include "support/MountNamespace.h"
 
 namespace {
 
+using bench::Max;
+using bench::Median;
 using Clock = std::chrono::steady_clock;
 using Pixels = std::vector<char>;
 
@@ -47,15 +49,6 @@ constexpr char kMainWindowTitle[] = "System Update for Tavrio";
 
 double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Max(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end());
 }
 
 // Never mounted for kRounds and beyond, so the idle peer keeps polling.

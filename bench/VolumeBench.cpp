@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "PollingPeer.h"
+#include "Statistics.h"
 #include "platform/Drives.h"
 #include "platform/posix/MountTable.h"
 #include "platform/qt/VolumeNotifier.h"
@@ -28,17 +28,14 @@
 
 using namespace platform;
 using bench::kPeerPollMs;
+using bench::Max;
+using bench::Median;
 using bench::PeerSees;
 
 namespace {
 
 constexpr int kRounds = 12;
 constexpr int kIdleSeconds = 30;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 long ContextSwitches() {
     rusage usage{};
@@ -116,11 +113,11 @@ int main(int argc, char** argv) {
 
         std::printf("mount below /media -> arrival, %d mounts:\n", kRounds);
         std::printf("  libmount monitor wakes   median %7.2f ms  max %7.2f ms\n", Median(monitor),
-                    *std::max_element(monitor.begin(), monitor.end()));
+                    Max(monitor));
         std::printf("  watcher's arrival        median %7.2f ms  max %7.2f ms\n", Median(ours),
-                    *std::max_element(ours.begin(), ours.end()));
+                    Max(ours));
         std::printf("  peer polling every %d ms median %7.2f ms  max %7.2f ms\n", kPeerPollMs,
-                    Median(peer), *std::max_element(peer.begin(), peer.end()));
+                    Median(peer), Max(peer));
         std::printf("  ratio peer / watcher (medians): %.1f\n", Median(peer) / Median(ours));
 
         const double watcherIdle = IdleWakeUps(app, kIdleSeconds);

@@ -59,11 +59,10 @@ mount_medium() {
   mount -t tmpfs -o size=300m "bench-$(basename "$1")" "$1"
 }
 
-rm -rf "$program"
 if [ $target = windows ]; then
-  cmake --install build/windows-x86 --prefix "$program" >/dev/null
+  ut_install_folder windows-x86 "$program"
 else
-  cmake --install build/linux-release --prefix "$program" >/dev/null
+  ut_install_folder linux-release "$program"
   mount -t tmpfs bench-media /media
 fi
 rm -rf "$program/PROG" && mkdir -p "$program/PROG"

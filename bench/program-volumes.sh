@@ -2,14 +2,16 @@
 # Volume arrivals and idle wake-ups of the installed native program against a
 # polling peer: installs the linux-release build, starts Xvfb and runs
 # program_volume_bench of the bench build on it (the bench makes its own
-# private mount namespace). Needs root and both builds.
+# private mount namespace). Needs root and the linux-release build; it builds
+# what it needs of the bench preset.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 cd "$UT_ROOT"
 
 program=$UT_ROOT/build/bench-program-volumes/542UpdateTool
 trap ut_stop_xvfb EXIT
-rm -rf "$program"
-cmake --install build/linux-release --prefix "$program" >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target program_volume_bench >/dev/null
+ut_install_folder linux-release "$program"
 ut_start_xvfb
 build/bench/bench/program_volume_bench "$program/542UpdateTool"

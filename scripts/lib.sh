@@ -15,16 +15,26 @@ UT_PACKAGES=(
 
 ut_say() { printf '== %s\n' "$*" >&2; }
 
+# Held by whoever installs packages: several work trees may run their
+# scripts and tests at once.
+UT_PACKAGE_LOCK=/var/lock/ut-install-packages.lock
+
 # Installs what the build and the tests need (32-bit Wine needs i386).
 ut_install_packages() {
   ut_say "installing packages"
   dpkg --add-architecture i386
-  # One install at a time: several work trees may run their scripts at once.
   (
     flock 9
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${UT_PACKAGES[@]}"
-  ) 9>/var/lock/ut-install-packages.lock
+  ) 9>"$UT_PACKAGE_LOCK"
+}
+
+# ut_install_folder PRESET DIR: the folder users get, installed afresh into
+# DIR from the build of PRESET.
+ut_install_folder() {
+  rm -rf "$2"
+  cmake --install "$UT_ROOT/build/$1" --prefix "$2" >/dev/null
 }
 
 # ut_make_wine_prefix DIR [managed]: a private Wine prefix, made afresh,

@@ -41,8 +41,7 @@ run_windows() {
   cmake --preset windows-x86 >/dev/null
   cmake --build --preset windows-x86
   local install_dir=$UT_ROOT/build/542UpdateTool
-  rm -rf "$install_dir"
-  cmake --install build/windows-x86 --prefix "$install_dir" >/dev/null
+  ut_install_folder windows-x86 "$install_dir"
   ut_say "installed the user's folder in $install_dir"
 
   mkdir -p usb-stick
@@ -95,8 +94,7 @@ run_linux() {
   cmake --preset linux-release >/dev/null
   cmake --build --preset linux-release
   local install_dir=$UT_ROOT/build/542UpdateTool-linux
-  rm -rf "$install_dir"
-  cmake --install build/linux-release --prefix "$install_dir" >/dev/null
+  ut_install_folder linux-release "$install_dir"
   local program=$install_dir/542UpdateTool
   [ -x "$program" ] || { ut_say "this build has no native program yet ($program)"; exit 1; }
   ut_say "installed the user's folder in $install_dir"

@@ -7,6 +7,7 @@
 # the package and checks that nothing of it stays. Needs root; exits 77 (skipped)
 # without it unless UT_REQUIRE_MEDIA is set.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 cpack=$1 build=$2 work=$3 program=${4:-}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -20,8 +21,8 @@ rm -rf "$work" && mkdir -p "$work"
   { cat "$work/cpack.log"; fail "cpack made no .deb"; }
 deb=$(ls "$work"/*.deb)
 
-# One package install at a time on this machine (see scripts/lib.sh).
-exec 9>/var/lock/ut-install-packages.lock
+# One package install at a time on this machine.
+exec 9>"$UT_PACKAGE_LOCK"
 flock 9
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; dpkg -r 542updatetool >/dev/null 2>&1 || true' EXIT

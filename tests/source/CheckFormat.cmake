@@ -2,12 +2,8 @@
 # style stays one. Fails with the files that clang-format would change.
 cmake_minimum_required(VERSION 3.25)  # globs do not follow symbolic links
 find_program(CLANG_FORMAT NAMES clang-format-14 clang-format REQUIRED)
-set(folders app ui i18n copyjob worker update platform tools tests bench fuzz)
-set(sources)
-foreach(folder IN LISTS folders)
-  file(GLOB_RECURSE found ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
-  list(APPEND sources ${found})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Sources.cmake)
+ut_source_files(sources h cpp)
 execute_process(
   COMMAND ${CLANG_FORMAT} --style=file --dry-run -Werror ${sources}
   WORKING_DIRECTORY ${ROOT}

@@ -1,9 +1,10 @@
 # Checks that the folders depend on each other one way only, as the program is
-# layered: app/ -> ui/ -> i18n/, copyjob/ -> worker/, update/ -> platform/.
+# layered: app/ -> ui/ -> copyjob/ -> worker/ and update/ -> platform/, with
+# i18n/ standing alone.
 # Fails with every include that runs against the layering.
 cmake_minimum_required(VERSION 3.25)  # globs do not follow symbolic links
+include(${CMAKE_CURRENT_LIST_DIR}/Sources.cmake)
 set(problems)
-set(folders app ui i18n copyjob worker update platform tools tests bench fuzz)
 
 # (folder, include pattern it must not use, why)
 set(rules
@@ -31,11 +32,7 @@ foreach(rule IN LISTS rules)
 endforeach()
 
 # The system's Windows headers come in through one header only.
-set(sources)
-foreach(folder IN LISTS folders)
-  file(GLOB_RECURSE found ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.rc)
-  list(APPEND sources ${found})
-endforeach()
+ut_source_files(sources h cpp rc)
 foreach(source IN LISTS sources)
   if(source STREQUAL "${ROOT}/platform/win32/WindowsApi.h")
     continue()
