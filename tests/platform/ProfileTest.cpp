@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Profile.h"
 #include "support/TestFiles.h"
@@ -14,18 +12,13 @@
 namespace fs = std::filesystem;
 using platform::ReadProfileString;
 using platform::WriteProfileString;
+using testing_support::ReadBytes;
 
 namespace {
 
-std::string Content(const fs::path& file) {
-    std::stringstream content;
-    content << std::ifstream(file, std::ios::binary).rdbuf();
-    return content.str();
-}
-
 class ProfileTest : public testing::Test {
 protected:
-    void Write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    void Write(const std::string& text) { testing_support::WriteBytes(file, text); }
 
     // A folder of this test's own: tests may run side by side.
     const testing_support::TempFolder folder;
@@ -53,7 +46,7 @@ TEST_F(ProfileTest, AWriteChangesOnlyItsOwnLine) {
     for (const auto& c : cases) {
         Write(c.before);
         EXPECT_TRUE(WriteProfileString(path, L"LANGUAGE", L"SLCT_LANG", L"4000"));
-        EXPECT_EQ(Content(file), c.after) << c.before;
+        EXPECT_EQ(ReadBytes(file), c.after) << c.before;
         EXPECT_EQ(ReadProfileString(path, L"language", L"slct_lang"), L"4000") << c.before;
     }
 }
@@ -61,7 +54,7 @@ TEST_F(ProfileTest, AWriteChangesOnlyItsOwnLine) {
 TEST_F(ProfileTest, ANewFileHoldsTheOneSectionAndKey) {
     EXPECT_EQ(ReadProfileString(path, L"LANGUAGE", L"SLCT_LANG"), std::nullopt);
     EXPECT_TRUE(WriteProfileString(path, L"LANGUAGE", L"SLCT_LANG", L"2000"));
-    EXPECT_EQ(Content(file), "[LANGUAGE]\nSLCT_LANG=2000\n");
+    EXPECT_EQ(ReadBytes(file), "[LANGUAGE]\nSLCT_LANG=2000\n");
     Write("[LANGUAGE]\nSLCT_LANG=\"1000\"\n");
     EXPECT_EQ(ReadProfileString(path, L"LANGUAGE", L"SLCT_LANG"), L"1000") << "quotes dropped";
 }

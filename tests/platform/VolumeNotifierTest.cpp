@@ -10,13 +10,13 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/Drives.h"
 #include "support/MountNamespace.h"
+#include "support/TestFiles.h"
 
 using namespace platform;
 
@@ -24,7 +24,7 @@ namespace {
 
 TEST(VolumeNotifier, DeliversAMountAndItsUnmountFromTheEventLoop) {
     if (::geteuid() != 0) {
-        if (std::getenv("UT_REQUIRE_MEDIA")) FAIL() << "mount tests need root";
+        if (testing_support::MediaRequired()) FAIL() << "mount tests need root";
         GTEST_SKIP() << "mount tests need root";
     }
     ASSERT_EQ(testing_support::EnterPrivateMediaNamespace(), "");

@@ -15,6 +15,7 @@
 #include "platform/posix/MountTable.h"
 #include "platform/posix/Volumes.h"
 #include "support/MountNamespace.h"
+#include "support/TestFiles.h"
 #include "ui/DriveList.h"
 
 using namespace platform;
@@ -34,7 +35,7 @@ protected:
 
     void SetUp() override {
         if (::geteuid() != 0) {
-            if (std::getenv("UT_REQUIRE_MEDIA")) FAIL() << "mount tests need root";
+            if (testing_support::MediaRequired()) FAIL() << "mount tests need root";
             GTEST_SKIP() << "mount tests need root";
         }
         ASSERT_EQ(s_namespaceError, "") << "no private mount namespace";

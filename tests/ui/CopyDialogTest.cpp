@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "i18n/LangString.h"
 #include "i18n/TextNumbers.h"
@@ -26,11 +25,10 @@ namespace {
 class SmallUpdate {
 public:
     SmallUpdate() {
-        std::ofstream(folder.Path() / "A.BIN", std::ios::binary) << std::string(5000, 'a');
-        std::ofstream(folder.Path() / "B.BIN", std::ios::binary)
-            << testing_support::PatternBytes(70000);
+        testing_support::WriteBytes(folder.Path() / "A.BIN", std::string(5000, 'a'));
+        testing_support::WriteBytes(folder.Path() / "B.BIN", testing_support::PatternBytes(70000));
         const verupgen::Manifest manifest = verupgen::BuildManifest({"A.BIN", "B.BIN"});
-        std::ofstream(folder.Path() / "verup.inf", std::ios::binary) << manifest.bytes;
+        testing_support::WriteBytes(folder.Path() / "verup.inf", manifest.bytes);
     }
     std::wstring Prefix() const { return folder.Prefix(); }
     std::string Bytes(const char* name) const {
