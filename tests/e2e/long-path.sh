@@ -38,8 +38,14 @@ done
 xdotool search --name '^Best.*tigen$' >/dev/null 2>&1 ||
   fail "no box \"Kopieren abgeschlossen wurde.\" (the copy failed or never ended)"
 xdotool key Return
-sleep 0.5
-xdotool key Escape
+# Escape once the box has gone closes the main window; a key that arrives
+# while the box is still closing is pressed again rather than waited on.
+for _ in $(seq 40); do
+  kill -0 $program 2>/dev/null || break
+  xdotool search --name '^Best.*tigen$' >/dev/null 2>&1 || xdotool key Escape
+  sleep 0.5
+done
+kill -0 $program 2>/dev/null && fail "the program did not close with Escape"
 wait $program || true
 
 for file in "$installed"/PROG/*; do
