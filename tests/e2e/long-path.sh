@@ -38,11 +38,14 @@ done
 xdotool search --name '^Best.*tigen$' >/dev/null 2>&1 ||
   fail "no box \"Kopieren abgeschlossen wurde.\" (the copy failed or never ended)"
 xdotool key Return
-# Escape once the box has gone closes the main window; a key that arrives
-# while the box is still closing is pressed again rather than waited on.
+# Escape once the box has gone closes the main window. Without a window
+# manager Wine does not always make the main window active again when the box
+# closes, and keys then reach no window: click on it first, as a user would
+# (the pointer rests on an empty part of it), and press again rather than
+# wait on a key that arrived while the box was still closing.
 for _ in $(seq 40); do
   kill -0 $program 2>/dev/null || break
-  xdotool search --name '^Best.*tigen$' >/dev/null 2>&1 || xdotool key Escape
+  xdotool search --name '^Best.*tigen$' >/dev/null 2>&1 || { xdotool click 1; xdotool key Escape; }
   sleep 0.5
 done
 kill -0 $program 2>/dev/null && fail "the program did not close with Escape"
