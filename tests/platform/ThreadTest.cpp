@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EventProbe.h"
+#include "support/WaitUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -69,11 +70,8 @@ TEST(ThreadTest, RunsOnlyOnceResumedAndEndsWithTheEntrysResult) {
     EXPECT_EQ(thread->ExitCode(), platform::kStillActive);
 
     run.finish.Set();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (thread->ExitCode() == platform::kStillActive &&
-           std::chrono::steady_clock::now() < deadline) {
-        platform::Sleep(1);
-    }
+    testing_support::WaitUntil([&] { return thread->ExitCode() != platform::kStillActive; },
+                               std::chrono::seconds(30), std::chrono::milliseconds(1));
     EXPECT_EQ(thread->ExitCode(), 7u);
     EXPECT_FALSE(run.ranBeforeResume);
 }

@@ -126,7 +126,7 @@ TEST(RemovableVolumes, NeverTheRootFileSystemWhateverItsDevice) {
 }
 
 Volume At(int id, const std::string& mountPoint, const std::string& label = {}) {
-    return {id, mountPoint, label};
+    return {id, mountPoint, label, {}};
 }
 
 using Change = DriveLetters::Change;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/App.h"
+#include "support/WaitUntil.h"
 
 void RunDriven(const std::function<void()>& runModal, const std::function<void(unsigned)>& drive) {
     const unsigned uiThread = ui_driver::CurrentThreadId();
@@ -67,12 +68,7 @@ std::vector<EdgePlace> EdgePlaces(platform::WindowHandle main) {
 }
 
 bool WaitFor(const std::function<bool()>& condition, unsigned timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return testing_support::WaitUntil(condition, std::chrono::milliseconds(timeoutMs));
 }
 
 const char* NameOf(CloseWay way) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EventProbe.h"
+#include "support/WaitUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,14 +18,7 @@ namespace {
 // that a broken controller fails a test instead of hanging it.
 template <class Condition>
 bool Eventually(Condition condition, std::chrono::seconds patience = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testing_support::WaitUntil(condition, patience, std::chrono::milliseconds(1));
 }
 
 class IdleCtrl : public CThreadCtrl {

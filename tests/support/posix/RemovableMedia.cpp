@@ -28,6 +28,7 @@
 #include "platform/qt/VolumeNotifications.h"
 #include "platform/qt/VolumeNotifier.h"
 #include "support/MountNamespace.h"
+#include "support/WaitUntil.h"
 
 namespace fs = std::filesystem;
 
@@ -83,16 +84,14 @@ bool Listed(const fs::path& folder) {
 // Waits until the volume watcher has taken the change: on the windows'
 // thread by running its events, elsewhere while the dialogs run them.
 bool AwaitListed(const fs::path& folder, bool listed) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (Listed(folder) != listed) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << folder.string() << (listed ? " did not arrive" : " did not leave");
-            return false;
-        }
-        if (QThread::currentThread() == qApp->thread()) QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    const bool taken = testing_support::WaitUntil(
+        [&] {
+            if (QThread::currentThread() == qApp->thread()) QCoreApplication::processEvents();
+            return Listed(folder) == listed;
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(2));
+    if (!taken) ADD_FAILURE() << folder.string() << (listed ? " did not arrive" : " did not leave");
+    return taken;
 }
 
 bool MountDrives() {
@@ -180,15 +179,10 @@ void UnansweringMedium::StopAnswering() {
     server_ = 0;
     // The kernel answers from what it learnt of the root for a moment (one
     // second by default) before it asks the server that has gone.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     struct stat status {};
-    while (::stat(folder_.c_str(), &status) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << folder_.string() << " still answers";
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (!testing_support::WaitUntil([&] { return ::stat(folder_.c_str(), &status) != 0; },
+                                    std::chrono::seconds(5), std::chrono::milliseconds(20)))
+        ADD_FAILURE() << folder_.string() << " still answers";
 }
 
 void UnansweringMedium::Answer() {

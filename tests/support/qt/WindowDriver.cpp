@@ -19,6 +19,7 @@
 
 #include "platform/Drives.h"
 #include "platform/qt/QtBackend.h"
+#include "support/WaitUntil.h"
 #include "support/WindowDriver.h"
 
 namespace ui_driver {
@@ -84,16 +85,6 @@ void Later(Work work) {
     QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
 }
 
-template <class Find>
-WindowHandle Poll(unsigned timeoutMs, Find find) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (WindowHandle found = find()) return found;
-        if (std::chrono::steady_clock::now() > deadline) return nullptr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    }
-}
-
 // Threads are known by numbers given in the order they are first asked about.
 unsigned IdOfThread(const QThread* thread) {
     static std::mutex lock;
@@ -149,20 +140,20 @@ unsigned WindowThreadId(WindowHandle window) { return qt::ObjectOf(window) ? UiT
 
 WindowHandle WaitForDialog(unsigned threadId, WindowHandle owner, unsigned timeoutMs) {
     if (threadId != UiThreadId()) return nullptr;
-    return Poll(timeoutMs, [&] {
-        return OnUiThread([&]() -> WindowHandle {
-            for (QWidget* window : ShownWindows())
-                if (qt::OwnerOf(window) == owner) return qt::HandleOf(window);
-            return nullptr;
-        });
-    });
+    return testing_support::FirstFound(
+        [&] {
+            return OnUiThread([&]() -> WindowHandle {
+                for (QWidget* window : ShownWindows())
+                    if (qt::OwnerOf(window) == owner) return qt::HandleOf(window);
+                return nullptr;
+            });
+        },
+        std::chrono::milliseconds(timeoutMs));
 }
 
 bool WaitUntilGone(WindowHandle window, unsigned timeoutMs) {
-    int gone = 0;
-    return Poll(timeoutMs, [&]() -> WindowHandle {
-               return IsWindowAlive(window) ? nullptr : static_cast<WindowHandle>(&gone);
-           }) != nullptr;
+    return testing_support::WaitUntil([&] { return !IsWindowAlive(window); },
+                                      std::chrono::milliseconds(timeoutMs));
 }
 
 bool IsWindowAlive(WindowHandle window) { return qt::ObjectOf(window) != nullptr; }
@@ -176,19 +167,19 @@ bool IsShown(WindowHandle window) {
 
 bool CancelThreadDialogs(unsigned threadId, unsigned timeoutMs) {
     if (threadId != UiThreadId()) return true;
-    int none = 0;
-    return Poll(timeoutMs, [&]() -> WindowHandle {
-               const bool left = OnUiThread([] {
-                   QWidget* innermost = KeyWindow();
-                   if (auto* box = qobject_cast<QMessageBox*>(innermost))
-                       box->reject();
-                   else if (innermost)
-                       PostMessage(qt::HandleOf(innermost), msg::Command, cmd::Cancel, 0);
-                   return !ShownWindows().empty();
-               });
-               if (left) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-               return left ? nullptr : static_cast<WindowHandle>(&none);
-           }) != nullptr;
+    const auto cancelled = [] {
+        const bool left = OnUiThread([] {
+            QWidget* innermost = KeyWindow();
+            if (auto* box = qobject_cast<QMessageBox*>(innermost))
+                box->reject();
+            else if (innermost)
+                PostMessage(qt::HandleOf(innermost), msg::Command, cmd::Cancel, 0);
+            return !ShownWindows().empty();
+        });
+        if (left) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return !left;
+    };
+    return testing_support::WaitUntil(cancelled, std::chrono::milliseconds(timeoutMs));
 }
 
 std::wstring WindowText(WindowHandle window) {

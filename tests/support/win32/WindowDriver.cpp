@@ -7,6 +7,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Drives.h"
+#include "support/WaitUntil.h"
 #include "support/WindowDriver.h"
 
 namespace ui_driver {
@@ -26,8 +27,6 @@ std::wstring TextOf(HWND window) {
         }
     }
 }
-
-constexpr unsigned kPollMs = 10;
 
 bool IsVisibleDialog(HWND window) {
     wchar_t className[16] = {};
@@ -71,16 +70,6 @@ BOOL CALLBACK TakeProcessDialog(HWND window, LPARAM param) {
     return FALSE;
 }
 
-template <class Find>
-HWND Poll(unsigned timeoutMs, Find find) {
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        if (HWND window = find()) return window;
-        if (::GetTickCount() - start >= timeoutMs) return nullptr;
-        ::Sleep(kPollMs);
-    }
-}
-
 HWND FocusedWindow(unsigned threadId) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -106,16 +95,17 @@ unsigned WindowThreadId(WindowHandle window) {
 }
 
 WindowHandle WaitForDialog(unsigned threadId, WindowHandle owner, unsigned timeoutMs) {
-    return Poll(timeoutMs, [&] {
+    const auto ownedDialog = [&] {
         DialogSearch search{Hwnd(owner)};
         ::EnumThreadWindows(threadId, TakeOwnedDialog, reinterpret_cast<LPARAM>(&search));
         return search.found;
-    });
+    };
+    return testing_support::FirstFound(ownedDialog, std::chrono::milliseconds(timeoutMs));
 }
 
 bool WaitUntilGone(WindowHandle window, unsigned timeoutMs) {
-    HWND gone = Poll(timeoutMs, [&] { return ::IsWindow(Hwnd(window)) ? nullptr : HWND_BOTTOM; });
-    return gone != nullptr;
+    return testing_support::WaitUntil([&] { return !::IsWindow(Hwnd(window)); },
+                                      std::chrono::milliseconds(timeoutMs));
 }
 
 bool IsWindowAlive(WindowHandle window) { return ::IsWindow(Hwnd(window)) != FALSE; }
@@ -123,17 +113,17 @@ bool IsWindowAlive(WindowHandle window) { return ::IsWindow(Hwnd(window)) != FAL
 bool IsShown(WindowHandle window) { return ::IsWindowVisible(Hwnd(window)) != FALSE; }
 
 bool CancelThreadDialogs(unsigned threadId, unsigned timeoutMs) {
-    const HWND none = Poll(timeoutMs, [&]() -> HWND {
+    const auto cancelled = [&] {
         std::vector<HWND> dialogs;
         ::EnumThreadWindows(threadId, CollectDialog, reinterpret_cast<LPARAM>(&dialogs));
-        if (dialogs.empty()) return HWND_BOTTOM;
+        if (dialogs.empty()) return true;
         // An enabled dialog is the innermost one: its owners are disabled.
         for (HWND dialog : dialogs)
             if (::IsWindowEnabled(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         ::Sleep(50);
-        return nullptr;
-    });
-    return none != nullptr;
+        return false;
+    };
+    return testing_support::WaitUntil(cancelled, std::chrono::milliseconds(timeoutMs));
 }
 
 std::wstring WindowText(WindowHandle window) { return TextOf(Hwnd(window)); }
@@ -408,11 +398,12 @@ ProgramRun::~ProgramRun() {
 bool ProgramRun::Started() const { return impl_->process.hProcess != nullptr; }
 
 WindowHandle ProgramRun::WaitForMainWindow(unsigned timeoutMs) {
-    return Poll(timeoutMs, [&] {
+    const auto mainWindow = [&] {
         ProcessSearch search{impl_->process.dwProcessId};
         ::EnumWindows(TakeProcessDialog, reinterpret_cast<LPARAM>(&search));
         return search.found;
-    });
+    };
+    return testing_support::FirstFound(mainWindow, std::chrono::milliseconds(timeoutMs));
 }
 
 bool ProgramRun::WaitForExit(unsigned timeoutMs) {
