@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ModulePath.h"
+#include "platform/posix/PosixApi.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ std::wstring ModuleFileName() {
         const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
         if (length <= 0) return {};
         if (static_cast<std::size_t>(length) < path.size())
-            return std::wstring(path.begin(), path.begin() + length);
+            return posix::WidePath(path.substr(0, static_cast<std::size_t>(length)));
         path.resize(path.size() * 2);
     }
 }
