@@ -32,15 +32,13 @@ posix::DriveLetters& Letters() {
     return letters;
 }
 
-std::wstring Wide(const std::string& utf8) { return posix::WidePath(utf8); }
-
 }  // namespace
 
 std::uint32_t LogicalDriveMask() { return Letters().Mask(); }
 
 std::wstring DriveRoot(wchar_t letter) {
     const std::string root = Letters().Root(letter);
-    return root.empty() ? std::wstring{letter, L':', L'\\'} : Wide(root);
+    return root.empty() ? std::wstring{letter, L':', L'\\'} : posix::WidePath(root);
 }
 
 unsigned DriveType(const std::wstring& root) {
@@ -49,7 +47,7 @@ unsigned DriveType(const std::wstring& root) {
 
 std::wstring VolumeName(const std::wstring& root) {
     const posix::Volume* volume = Letters().Known(posix::LocalPath(root));
-    return volume ? Wide(posix::VolumeDisplayName(*volume)) : std::wstring();
+    return volume ? posix::WidePath(posix::VolumeDisplayName(*volume)) : std::wstring();
 }
 
 void posix::UpdateDrives(const VolumeNotify& notify) {

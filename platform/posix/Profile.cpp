@@ -172,7 +172,7 @@ std::wstring ProfileFolder(const std::wstring& programFolder, const std::wstring
     const std::string folder = base + "/" + posix::LocalPath(programName);
     ::mkdir(base.c_str(), 0700);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return programFolder;
-    return Widen(folder + "/");
+    return posix::WidePath(folder + "/");
 }
 
 }  // namespace platform

@@ -26,7 +26,11 @@ std::wstring ProfilePath(const std::wstring& path) {
                                              static_cast<DWORD>(shortFolder.size()));
     if (length == 0 || length >= shortFolder.size()) return path;
     shortFolder.resize(length);
-    if (shortFolder.compare(0, 4, L"\\\\?\\") == 0) shortFolder.erase(0, 4);
+    // Back from the \\?\ form, which the profile functions do not take.
+    if (shortFolder.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        shortFolder.replace(0, 8, L"\\\\");
+    else if (shortFolder.compare(0, 4, L"\\\\?\\") == 0)
+        shortFolder.erase(0, 4);
     return shortFolder + path.substr(nameStart);
 }
 
@@ -34,11 +38,12 @@ std::wstring ProfilePath(const std::wstring& path) {
 
 std::optional<std::wstring> ReadProfileString(const std::wstring& path, const std::wstring& section,
                                               const std::wstring& key) {
+    const std::wstring file = ProfilePath(path);
     std::vector<wchar_t> buffer(256);
     for (;;) {
-        const DWORD length = ::GetPrivateProfileStringW(
-            section.c_str(), key.c_str(), kMissing, buffer.data(),
-            static_cast<DWORD>(buffer.size()), ProfilePath(path).c_str());
+        const DWORD length =
+            ::GetPrivateProfileStringW(section.c_str(), key.c_str(), kMissing, buffer.data(),
+                                       static_cast<DWORD>(buffer.size()), file.c_str());
         if (length + 1 < buffer.size()) {
             std::wstring value(buffer.data(), length);
             if (value == kMissing) return std::nullopt;
