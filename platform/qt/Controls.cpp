@@ -138,10 +138,15 @@ int CComboBox::FindStringExact(int start, const std::wstring& text) const {
         [&] { return Find(Combo(*this), start, text, EqualIgnoringCase); });
 }
 
-// The bar holds its position within the range, as the Win32 bar does.
+// The bar holds its position within the range, as the Win32 bar does; Qt's
+// own would drop a position beyond the new range to below its minimum.
 void CProgressCtrl::SetRange(short lower, short upper) {
     platform::qt::OnWindowThread([&] {
-        if (QProgressBar* bar = Bar(*this)) bar->setRange(lower, upper);
+        QProgressBar* bar = Bar(*this);
+        if (!bar) return;
+        const int kept = PositionOf(bar);
+        bar->setRange(lower, upper);
+        MoveBar(bar, kept);
     });
 }
 

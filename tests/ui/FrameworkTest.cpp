@@ -31,6 +31,7 @@ public:
     CProgressCtrl m_progress;
     std::wstring m_strFileName = L"first.bin";
     int m_nPosAfterStep = -1;
+    int m_nPosAfterNarrowing = -1;
     std::vector<WParam> m_timerIds;
     WParam m_probeValue = 0;
     int m_nWarningAnswer = 0;
@@ -49,6 +50,8 @@ protected:
         m_progress.OffsetPos(1);
         m_progress.OffsetPos(1);  // held at the top of the range
         m_nPosAfterStep = m_progress.GetPos();
+        m_progress.SetRange(0, 100);  // the position stays within the new range
+        m_nPosAfterNarrowing = m_progress.GetPos();
         SetTimer(1, 50);
         return true;
     }
@@ -106,6 +109,7 @@ TEST(DialogFramework, RunsTimersPostedMessagesAndMessageBoxesInsideTheModalLoop)
               });
     EXPECT_EQ(result, 42);
     EXPECT_EQ(probe.m_nPosAfterStep, 500);
+    EXPECT_EQ(probe.m_nPosAfterNarrowing, 100);
     EXPECT_EQ(probe.m_timerIds, std::vector<WParam>{1});
     EXPECT_EQ(probe.m_probeValue, 7u);
     EXPECT_EQ(probe.m_nWarningAnswer, cmd::Ok);
