@@ -1,6 +1,8 @@
 // The portable half of dialogs: data exchange and the standard commands.
 #include "platform/Dialog.h"
 
+#include "platform/App.h"
+
 void DDX_Text(CDataExchange* pDX, int id, std::wstring& value) {
     CWnd control = pDX->m_pDlgWnd->GetDlgItem(id);
     if (pDX->m_bSaveAndValidate)
@@ -30,4 +32,10 @@ void CDialog::OnCancel() { EndDialog(platform::cmd::Cancel); }
 const MessageMap& CDialog::GetMessageMap() const {
     static const MessageMap none;
     return none;
+}
+
+CWnd* CDialog::Owner() const {
+    if (m_pParentWnd) return m_pParentWnd;
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pMainWnd != this ? app->m_pMainWnd : nullptr;
 }

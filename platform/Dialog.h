@@ -61,6 +61,9 @@ protected:
 
 private:
     bool DispatchOwn(unsigned message, platform::WParam wParam, platform::LResult& result);
+    // The parent, else the application's main window unless that is this
+    // dialog; null for none. Both backends' DoModal run the dialog over it.
+    CWnd* Owner() const;
 
     int m_nTemplateId;
     CWnd* m_pParentWnd;

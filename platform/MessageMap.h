@@ -16,6 +16,16 @@
 #include "platform/Messages.h"
 #include "platform/Wnd.h"
 
+namespace platform {
+
+// The wParam of a WM_COMMAND from a control: its id in the low word, the
+// notification code in the high word.
+constexpr WParam CommandParam(int id, unsigned notifyCode) {
+    return static_cast<WParam>((static_cast<unsigned>(id) & 0xFFFF) | (notifyCode << 16));
+}
+
+}  // namespace platform
+
 struct MessageMapEntry {
     unsigned message;
     unsigned notifyCode;  // WM_COMMAND entries only

@@ -57,8 +57,6 @@ struct DialogTemplate {
     const wchar_t* caption;
     UnitRect units;  // the client area
     std::uint32_t style;
-    std::uint32_t exStyle;
-    int fontPoints;
     const ControlTemplate* controls;
     int controlCount;
 };

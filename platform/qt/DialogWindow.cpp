@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWindow>
 
 #include "platform/Icon.h"
 #include "platform/qt/QtBackend.h"
@@ -153,17 +152,15 @@ void DialogWindow::Place(QWidget* widget, const UnitRect& units, bool keepHeight
 }
 
 std::intptr_t DialogWindow::RunModal(QWidget* owner) {
-    handle_ = RegisterTopLevel(this, owner ? HandleOf(owner) : nullptr);
+    handle_ = RegisterTopLevel(this, owner);
     dialog_.Attach(handle_);
-    winId();
-    if (owner && owner->windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
     OwnerDisabled disabled(owner);
 
     const QPoint unplaced = pos();
     if (Dispatch(msg::InitDialog, 0, 0)) FocusFirstTabStop();
     // A dialog that did not place itself opens centred.
-    if (!ended_ && pos() == unplaced) dialog_.CenterWindow();
     if (!ended_) {
+        if (pos() == unplaced) dialog_.CenterWindow();
         show();
         QEventLoop loop;
         loop_ = &loop;
@@ -206,8 +203,8 @@ LResult DialogWindow::Dispatch(unsigned message, WParam wParam, LParam lParam) {
 }
 
 void DialogWindow::Command(int id, unsigned notifyCode, const QWidget* control) {
-    const auto wParam = static_cast<WParam>((id & 0xFFFF) | (notifyCode << 16));
-    Dispatch(msg::Command, wParam, reinterpret_cast<LParam>(HandleOf(control)));
+    Dispatch(msg::Command, CommandParam(id, notifyCode),
+             reinterpret_cast<LParam>(HandleOf(control)));
 }
 
 bool DialogWindow::SetTimer(std::uintptr_t id, unsigned periodMs) {

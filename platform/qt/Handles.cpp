@@ -2,6 +2,7 @@
 // widget goes, and a post to it becomes an event of the windows' thread.
 #include <QCoreApplication>
 #include <QWidget>
+#include <QWindow>
 #include <map>
 #include <mutex>
 #include <set>
@@ -93,8 +94,13 @@ bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lP
 
 namespace platform::qt {
 
-WindowHandle RegisterTopLevel(QWidget* window, WindowHandle owner) {
-    window->setProperty(kOwnerProperty, QVariant::fromValue(reinterpret_cast<quintptr>(owner)));
+WindowHandle RegisterTopLevel(QWidget* window, QWidget* owner) {
+    window->winId();
+    if (owner && owner->windowHandle())
+        window->windowHandle()->setTransientParent(owner->windowHandle());
+    const WindowHandle ownerHandle = owner ? HandleOf(owner) : nullptr;
+    window->setProperty(kOwnerProperty,
+                        QVariant::fromValue(reinterpret_cast<quintptr>(ownerHandle)));
     for (QWidget* child : window->findChildren<QWidget*>())
         if (child->property(kIdProperty).isValid()) RegisterWindow(child);
     const WindowHandle handle = RegisterWindow(window);

@@ -1,28 +1,20 @@
-// MessageBox on Qt: a modal QMessageBox owned by the window, with the icon,
-// buttons and default button the flags ask for; the owner is disabled while
-// it shows. Its text and buttons carry the control ids of a Win32 box.
+// MessageBox on Qt: a modal QMessageBox owned by the window, with the icon
+// and buttons the flags ask for, the first button the default; the owner is
+// disabled while it shows. Its text and buttons carry the control ids of a Win32 box.
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWindow>
 
 #include "platform/qt/QtBackend.h"
 
 namespace {
 
 constexpr unsigned kButtonsMask = 0x0F;
-constexpr unsigned kOkCancel = 0x01;
-constexpr unsigned kYesNo = 0x04;
 constexpr unsigned kIconMask = 0xF0;
-constexpr unsigned kIconQuestion = 0x20;
-constexpr unsigned kDefaultButtonMask = 0xF00;
-constexpr int kYes = 6;
-constexpr int kNo = 7;
 
 QMessageBox::Icon IconOf(unsigned flags) {
     switch (flags & kIconMask) {
     case platform::mb::IconError: return QMessageBox::Critical;
-    case kIconQuestion: return QMessageBox::Question;
     case platform::mb::IconWarning: return QMessageBox::Warning;
     case platform::mb::IconInformation: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
@@ -35,10 +27,8 @@ std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(unsigned flag
     using platform::cmd::Ok;
     using platform::cmd::Retry;
     switch (flags & kButtonsMask) {
-    case kOkCancel: return {{QMessageBox::Ok, Ok}, {QMessageBox::Cancel, Cancel}};
     case platform::mb::RetryCancel:
         return {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}};
-    case kYesNo: return {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}};
     default: return {{QMessageBox::Ok, Ok}};
     }
 }
@@ -53,15 +43,10 @@ int CWnd::MessageBox(const std::wstring& text, const std::wstring& caption, unsi
     const auto buttons = ButtonsOf(flags);
     for (const auto& [standard, id] : buttons)
         box.addButton(standard)->setProperty(kIdProperty, id);
-    const std::size_t defaultIndex = (flags & kDefaultButtonMask) >> 8;
-    if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].first);
+    box.setDefaultButton(buttons.front().first);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         label->setProperty(kIdProperty, 0xFFFF);
-    box.winId();
-    if (owner && owner->windowHandle())
-        box.windowHandle()->setTransientParent(owner->windowHandle());
-
-    RegisterTopLevel(&box, owner ? m_hWnd : nullptr);
+    RegisterTopLevel(&box, owner);
     {
         const OwnerDisabled disabled(owner);
         box.exec();

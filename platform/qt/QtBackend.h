@@ -11,15 +11,16 @@
 // SC_CLOSE, WM_CLOSE and WM_DEVICECHANGE, CComboBox and CProgressCtrl with
 // their Win32 results (a drop-down list opens as wide as its longest entry,
 // the closed box as wide as its template), statics and push buttons with BN_CLICKED and
-// CBN_SELCHANGE, MessageBox as QMessageBox (OK, OK/Cancel, Retry/Cancel,
-// Yes/No; error, warning, information and question icons), the wait cursor,
+// CBN_SELCHANGE, MessageBox as QMessageBox (OK, Retry/Cancel; error, warning
+// and information icons; the first button the default), the wait cursor,
 // the script's icons from their vector images, the system menu as the
 // window's context menu, the shell's open through QDesktopServices, the
 // application object, and the way volume changes enter the windows
 // (VolumeNotifications.h).
 //
 // Does not implement: controls other than the templates' (static, push
-// button, drop-down list, progress bar), painting by the program while the
+// button, drop-down list, progress bar), other boxes than OK and Retry/Cancel
+// and flags that pick another default button, painting by the program while the
 // window is shown (WM_PAINT reaches a handler only while it is minimised),
 // or the drives themselves (Drives.h is the volume service's).
 //
@@ -84,9 +85,10 @@ constexpr char kSmallIconProperty[] = "platformSmallIcon";
 // A progress bar's position as SetPos last set it (not OffsetPos), for
 // observers: on Win32 that is the PBM_SETPOS message that hooks see.
 constexpr char kSetPositionProperty[] = "platformSetPosition";
-// Registers a top-level window (a dialog, a message box) owned by owner, and
-// the children given ids.
-WindowHandle RegisterTopLevel(QWidget* window, WindowHandle owner);
+// Registers a top-level window (a dialog, a message box) owned by owner (or
+// by none), and the children given ids; the window system keeps it above its
+// owner.
+WindowHandle RegisterTopLevel(QWidget* window, QWidget* owner);
 // Unregisters the window and its children.
 void UnregisterTopLevel(QWidget* window);
 // True while a top-level window is registered (from any thread).

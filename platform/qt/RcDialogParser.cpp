@@ -369,8 +369,7 @@ std::string DialogTableSource(const ParsedScript& script, const std::string& idH
     for (std::size_t d = 0; d < dialogs.size(); ++d) {
         const ParsedDialog& dialog = dialogs[d];
         out << "    {" << dialog.id << ", " << CppText(dialog.caption) << ", "
-            << CppRect(dialog.units) << ", " << Hex(dialog.style) << ", " << Hex(dialog.exStyle)
-            << ", " << dialog.fontPoints << ", "
+            << CppRect(dialog.units) << ", " << Hex(dialog.style) << ", "
             << (dialog.controls.empty() ? "nullptr" : "kControls" + std::to_string(d)) << ", "
             << dialog.controls.size() << "},\n";
     }

@@ -193,8 +193,7 @@ platform::LResult CWnd::SendMessage(unsigned message, platform::WParam wParam,
 std::intptr_t CDialog::DoModal() {
     const platform::qt::DialogTemplate* layout = platform::qt::FindDialogTemplate(m_nTemplateId);
     if (!layout) return -1;
-    CWnd* owner = m_pParentWnd;
-    if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd != this) owner = AfxGetApp()->m_pMainWnd;
+    CWnd* owner = Owner();
     DialogWindow window(*this, *layout);
     return window.RunModal(owner ? WidgetOf(owner->GetSafeHwnd()) : nullptr);
 }

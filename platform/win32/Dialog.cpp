@@ -85,13 +85,10 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 std::intptr_t CDialog::DoModal() {
-    HWND owner = m_pParentWnd ? Hwnd(m_pParentWnd->GetSafeHwnd()) : nullptr;
-    if (!m_pParentWnd && AfxGetApp() && AfxGetApp()->m_pMainWnd != this &&
-        AfxGetApp()->m_pMainWnd) {
-        owner = Hwnd(AfxGetApp()->m_pMainWnd->GetSafeHwnd());
-    }
-    return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nTemplateId), owner,
-                             DialogProc, reinterpret_cast<LPARAM>(this));
+    CWnd* owner = Owner();
+    return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nTemplateId),
+                             owner ? Hwnd(owner->GetSafeHwnd()) : nullptr, DialogProc,
+                             reinterpret_cast<LPARAM>(this));
 }
 
 void CDialog::EndDialog(int result) { ::EndDialog(Hwnd(m_hWnd), result); }

@@ -128,10 +128,6 @@ Qt::Key QtKey(Key key) {
     return Qt::Key_unknown;
 }
 
-WParam SelChangeParam(int id) {
-    return static_cast<WParam>((id & 0xFFFF) | (notify::ComboSelChange << 16));
-}
-
 }  // namespace
 
 unsigned CurrentThreadId() { return IdOfThread(QThread::currentThread()); }
@@ -322,7 +318,7 @@ void PickComboEntry(WindowHandle dialog, int id, int index) {
         auto* combo = qobject_cast<QComboBox*>(Child(dialog, id));
         if (!combo) return;
         combo->setCurrentIndex(index);
-        qt::SendToWindow(dialog, msg::Command, SelChangeParam(id),
+        qt::SendToWindow(dialog, msg::Command, CommandParam(id, notify::ComboSelChange),
                          reinterpret_cast<LParam>(qt::HandleOf(combo)));
     });
 }
