@@ -10,6 +10,7 @@
 #include "platform/Utf8.h"
 #include "tools/ManifestWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -87,7 +88,8 @@ int Run(const std::vector<std::string>& args) {
     if (!manifest.error.empty()) {
         return Fail(manifest.error + "; nothing written", kRefused);
     }
-    if (HasNonAscii(manifest.bytes)) {
+    // The names as given (UTF-8): the manifest's bytes hold record sizes too.
+    if (std::any_of(names.begin(), names.end(), HasNonAscii)) {
         std::cerr << "verupgen: names outside ASCII were written in Windows-1252: they read right "
                      "only on PCs "
                      "whose ANSI code page is Windows-1252\n";

@@ -34,6 +34,14 @@ expect_manifest(${WORK_DIR}/verup.inf "
   19000000 20004205 0000000000000000 4d656efc2e646174 00
   12000000 20004205 0000000000000000 42 00")
 
+# ASCII names get no word on the code page, even where a record's size byte
+# is 0x80 or more (a name of 111 characters makes a record of 128 bytes).
+string(REPEAT "A" 111 long_name)
+run_verupgen(0 --cp1252 -o ${WORK_DIR}/long.inf ${long_name})
+if(errors MATCHES "code page")
+  message(FATAL_ERROR "a word on the code page for ASCII names: ${errors}")
+endif()
+
 # A non-ASCII name given on the command line arrives intact; without
 # --cp1252 it is refused, since it would read differently on other PCs.
 run_verupgen(0 -o ${WORK_DIR}/accented.inf --cp1252 "Été.txt")
