@@ -12,7 +12,7 @@ cpack=$1 build=$2 work=$3 program=${4:-}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [ "$(id -u)" != 0 ]; then
-  [ -n "${UT_REQUIRE_MEDIA:-}" ] && fail "installing a package needs root"
+  [ "${UT_REQUIRE_MEDIA:-}" = 1 ] && fail "installing a package needs root"
   echo "installing a package needs root: skipped"; exit 77
 fi
 
@@ -20,6 +20,10 @@ rm -rf "$work" && mkdir -p "$work"
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack made no .deb"; }
 deb=$(ls "$work"/*.deb)
+# Qt draws the program's icon, an SVG, through a plugin that no linked library
+# names, so the package must ask for it itself.
+dpkg-deb -f "$deb" Depends | grep -qw libqt6svg6 ||
+  fail "the .deb does not depend on libqt6svg6, which draws the program's icon"
 
 # One package install at a time on this machine.
 exec 9>"$UT_PACKAGE_LOCK"
