@@ -22,9 +22,9 @@ UT_PACKAGE_LOCK=/var/lock/ut-install-packages.lock
 # Installs what the build and the tests need (32-bit Wine needs i386).
 ut_install_packages() {
   ut_say "installing packages"
-  dpkg --add-architecture i386
   (
     flock 9
+    dpkg --add-architecture i386
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${UT_PACKAGES[@]}"
   ) 9>"$UT_PACKAGE_LOCK"

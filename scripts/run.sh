@@ -67,21 +67,21 @@ run_windows() {
 stick=/media/UTSTICK
 stick_image=$UT_ROOT/build/usb-stick.img
 
-# A 16 MiB medium labelled UTSTICK at $stick: FAT where the kernel has vfat,
-# else ext4, both images on a loop device.
+# A 16 MiB medium labelled UTSTICK at $stick: FAT where the kernel mounts it
+# (loading its module itself where it is one), else ext4, both images on a
+# loop device.
 mount_stick() {
   unmount_stick
   mkdir -p "$stick"
   rm -f "$stick_image"
   truncate -s 16M "$stick_image"
-  if grep -qw vfat /proc/filesystems || modprobe vfat 2>/dev/null; then
-    mkfs.vfat -n UTSTICK "$stick_image" >/dev/null
-    mount -o loop,uid=0,gid=0 "$stick_image" "$stick"
+  mkfs.vfat -n UTSTICK "$stick_image" >/dev/null
+  if mount -t vfat -o loop "$stick_image" "$stick" 2>/dev/null; then
     ut_say "medium: a FAT image on a loop device, mounted at $stick"
   else
     mkfs.ext4 -q -F -L UTSTICK "$stick_image"
     mount -o loop "$stick_image" "$stick"
-    ut_say "medium: this kernel has no vfat, so an ext4 image on a loop device, mounted at $stick"
+    ut_say "medium: this kernel mounts no FAT image, so an ext4 image on a loop device, mounted at $stick"
   fi
 }
 unmount_stick() {
@@ -96,7 +96,6 @@ run_linux() {
   local install_dir=$UT_ROOT/build/542UpdateTool-linux
   ut_install_folder linux-release "$install_dir"
   local program=$install_dir/542UpdateTool
-  [ -x "$program" ] || { ut_say "this build has no native program yet ($program)"; exit 1; }
   ut_say "installed the user's folder in $install_dir"
 
   mount_stick
