@@ -35,6 +35,7 @@
 #include "PollingPeer.h"
 #include "Statistics.h"
 #include "support/MountNamespace.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -178,27 +179,32 @@ struct ShownWindow {
 
     // The first moment the window no longer shows before; none after 5 s.
     std::optional<Clock::time_point> WaitForChange(const Pixels& before) const {
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(5);
-        while (Clock::now() < end) {
-            if (Read() != before) return Clock::now();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return std::nullopt;
+        Clock::time_point changed;
+        const auto hasChanged = [&] {
+            if (Read() == before) return false;
+            changed = Clock::now();
+            return true;
+        };
+        if (!testing_support::WaitUntil(hasChanged, std::chrono::seconds(5),
+                                        std::chrono::milliseconds(1)))
+            return std::nullopt;
+        return changed;
     }
 };
 
 std::optional<ShownWindow> WaitForMainWindow(Display* display) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (const Window window =
-                FindViewableWindow(display, DefaultRootWindow(display), kMainWindowTitle)) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));  // let it settle
-            XWindowAttributes attributes{};
-            XGetWindowAttributes(display, window, &attributes);
-            return ShownWindow{display, window, attributes.width, attributes.height};
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return std::nullopt;
+    Window window = 0;
+    const auto shown = [&] {
+        window = FindViewableWindow(display, DefaultRootWindow(display), kMainWindowTitle);
+        return window != 0;
+    };
+    if (!testing_support::WaitUntil(shown, std::chrono::seconds(20),
+                                    std::chrono::milliseconds(100)))
+        return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // let it settle
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    return ShownWindow{display, window, attributes.width, attributes.height};
 }
 
 struct Processes {
