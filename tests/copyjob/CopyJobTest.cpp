@@ -17,6 +17,7 @@
 #include "platform/Thread.h"
 #include "support/PostTarget.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #ifndef _WIN32
 #include <sys/mount.h>
@@ -80,8 +81,9 @@ std::vector<Received> RunJob(
         if (onPost) onPost(message);
         if (message.message == WM_COPY_DONE) break;
     }
-    for (int i = 0; i < 1000 && job.m_bBusy; ++i) platform::Sleep(5);
-    EXPECT_FALSE(job.m_bBusy);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return !job.m_bBusy; }, std::chrono::seconds(5),
+                                           std::chrono::milliseconds(5)))
+        << "the job is still busy after its WM_COPY_DONE";
     EXPECT_FALSE(target.Next(message, 100)) << "no post follows WM_COPY_DONE";
     job.Stop();
     return received;
@@ -317,11 +319,8 @@ TEST(CopyJobRunTest, DriveUnmountedDuringTheLastFileFails) {
     WriteBytes(folders.update / "last.bin", PatternBytes(kLastBytes));
 
     for (int attempt = 0; attempt < 10; ++attempt) {
-        if (::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") != 0) {
-            if (testing_support::MediaRequired())
-                FAIL() << "cannot mount a tmpfs: " << std::strerror(errno);
-            GTEST_SKIP() << "mounting a tmpfs needs root";
-        }
+        UT_SKIP_UNLESS(::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") == 0,
+                       "cannot mount a tmpfs (" << std::strerror(errno) << "); that needs root");
         bool whileWritten = false;
         CDelCopyThread job;
         const auto posts =

@@ -17,16 +17,14 @@
 #include "platform/Drives.h"
 #include "support/MountNamespace.h"
 #include "support/TestFiles.h"
+#include "ui/DriveList.h"
 
 using namespace platform;
 
 namespace {
 
 TEST(VolumeNotifier, DeliversAMountAndItsUnmountFromTheEventLoop) {
-    if (::geteuid() != 0) {
-        if (testing_support::MediaRequired()) FAIL() << "mount tests need root";
-        GTEST_SKIP() << "mount tests need root";
-    }
+    UT_SKIP_UNLESS(::geteuid() == 0, "mount tests need root");
     ASSERT_EQ(testing_support::EnterPrivateMediaNamespace(), "");
     // The test program's own application object where it has one.
     int argc = 1;
@@ -54,7 +52,7 @@ TEST(VolumeNotifier, DeliversAMountAndItsUnmountFromTheEventLoop) {
     runUntilNotified();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first, kDeviceArrival);
-    const wchar_t letter = static_cast<wchar_t>(L'A' + __builtin_ctz(notices[0].second));
+    const wchar_t letter = DriveLetterFromMask(notices[0].second);
     EXPECT_EQ(DriveRoot(letter), L"/media/card/");
     EXPECT_EQ(DriveType(L"/media/card/"), kDriveRemovable);
 

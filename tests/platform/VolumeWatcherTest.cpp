@@ -34,10 +34,7 @@ protected:
     }
 
     void SetUp() override {
-        if (::geteuid() != 0) {
-            if (testing_support::MediaRequired()) FAIL() << "mount tests need root";
-            GTEST_SKIP() << "mount tests need root";
-        }
+        UT_SKIP_UNLESS(::geteuid() == 0, "mount tests need root");
         ASSERT_EQ(s_namespaceError, "") << "no private mount namespace";
         LogicalDriveMask();  // the letters of the table as it is now
     }
@@ -51,17 +48,17 @@ protected:
     std::vector<Notice> NextNotices() {
         pollfd ready{m_watcher.Fd(), POLLIN, 0};
         EXPECT_EQ(::poll(&ready, 1, 5000), 1) << "the watcher saw no change";
+        // A table still changing after a second means a watcher that does
+        // not take its changes.
+        int rounds = 0;
         do m_watcher.TakeChanges();
-        while (::poll(&ready, 1, posix::kMountSettleMs) == 1);
+        while (::poll(&ready, 1, posix::kMountSettleMs) == 1 && ++rounds < 100);
+        EXPECT_LT(rounds, 100) << "the mount table never settled";
         std::vector<Notice> notices;
         posix::UpdateDrives([&](unsigned event, std::uint32_t unitMask) {
             notices.push_back({event, unitMask});
         });
         return notices;
-    }
-
-    static wchar_t Letter(std::uint32_t mask) {
-        return static_cast<wchar_t>(L'A' + __builtin_ctz(mask));
     }
 
     posix::MountWatcher m_watcher;
@@ -74,7 +71,7 @@ TEST_F(VolumeWatcherTest, AMountUnderMediaArrivesAndItsUnmountRemovesIt) {
     std::vector<Notice> notices = NextNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].event, kDeviceArrival);
-    const wchar_t letter = Letter(notices[0].unitMask);
+    const wchar_t letter = DriveLetterFromMask(notices[0].unitMask);
     EXPECT_GE(letter, L'E');
     EXPECT_TRUE(LogicalDriveMask() & notices[0].unitMask);
     EXPECT_EQ(DriveRoot(letter), L"/media/stick/");
@@ -85,7 +82,7 @@ TEST_F(VolumeWatcherTest, AMountUnderMediaArrivesAndItsUnmountRemovesIt) {
     notices = NextNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].event, kDeviceRemoveComplete);
-    EXPECT_EQ(Letter(notices[0].unitMask), letter);
+    EXPECT_EQ(DriveLetterFromMask(notices[0].unitMask), letter);
     EXPECT_FALSE(LogicalDriveMask() & notices[0].unitMask);
     EXPECT_EQ(DriveType(DriveRoot(letter)), kDriveNoRootDir);
     EXPECT_EQ(DriveRoot(letter), L"/media/stick/");
@@ -109,7 +106,7 @@ TEST_F(VolumeWatcherTest, ALoopImageCountsOnlyBelowMedia) {
     std::vector<Notice> notices = NextNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].event, kDeviceArrival);
-    EXPECT_EQ(DriveRoot(Letter(notices[0].unitMask)), L"/media/image/");
+    EXPECT_EQ(DriveRoot(DriveLetterFromMask(notices[0].unitMask)), L"/media/image/");
     const std::wstring entry = L"/media/image/ (UTSTICK, Removable Disk)";
     EXPECT_EQ(DriveLabel(L"/media/image/", 0), entry);
     EXPECT_EQ(RootOfLabel(entry), L"/media/image/");
@@ -118,7 +115,7 @@ TEST_F(VolumeWatcherTest, ALoopImageCountsOnlyBelowMedia) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].event, kDeviceRemoveComplete);
     // The removal still finds the list's entry by its label.
-    EXPECT_EQ(DriveLabel(DriveRoot(Letter(notices[0].unitMask)), 0), entry);
+    EXPECT_EQ(DriveLabel(DriveRoot(DriveLetterFromMask(notices[0].unitMask)), 0), entry);
 }
 
 }  // namespace

@@ -25,13 +25,10 @@ bool RemovableDrivesMapped();
 // The names of the files a drive holds, in order.
 std::vector<std::wstring> FilesOn(const std::filesystem::path& folder);
 
-// Ends the test unless E: and F: are there: skipped, or failed when
-// UT_REQUIRE_MEDIA asks for the real drives.
-#define UT_REMOVABLE_DRIVES_OR_SKIP()                                                            \
-    if (!RemovableDrivesMapped()) {                                                              \
-        if (testing_support::MediaRequired()) FAIL() << "the removable test drives are missing"; \
-        GTEST_SKIP() << "no removable test drives (scripts/window-drives.sh; root on Linux)";    \
-    }
+// Ends the test unless E: and F: are there, as UT_SKIP_UNLESS does.
+#define UT_REMOVABLE_DRIVES_OR_SKIP()       \
+    UT_SKIP_UNLESS(RemovableDrivesMapped(), \
+                   "no removable test drives (scripts/window-drives.sh; root on Linux)")
 
 // A drive's medium taken out and put back, as a person pulls a stick and
 // plugs it in again; what it holds stays on it. Put back at destruction. On

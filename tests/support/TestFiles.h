@@ -67,11 +67,17 @@ std::string TestNameOf(const std::string& description);
 
 }  // namespace testing_support
 
-// Sets root to the medium's root, or ends the test: skipped, or failed when
-// UT_REQUIRE_MEDIA=1 asks for real media.
-#define UT_MEDIUM_OR_SKIP(root, variable)                                               \
-    const std::wstring root = testing_support::MediumRoot(variable);                    \
-    if (root.empty()) {                                                                 \
-        if (testing_support::MediaRequired()) FAIL() << (variable) << " is not set";    \
-        GTEST_SKIP() << (variable) << " is not set: no real test medium for this test"; \
-    }
+// Ends the test unless condition holds: skipped, or failed when
+// UT_REQUIRE_MEDIA=1 asks for real media. why (streamed) says what is missing.
+#define UT_SKIP_UNLESS(condition, why)                           \
+    do {                                                         \
+        if (!(condition)) {                                      \
+            if (testing_support::MediaRequired()) FAIL() << why; \
+            GTEST_SKIP() << why;                                 \
+        }                                                        \
+    } while (false)
+
+// Sets root to the medium's root, or ends the test as UT_SKIP_UNLESS does.
+#define UT_MEDIUM_OR_SKIP(root, variable)                            \
+    const std::wstring root = testing_support::MediumRoot(variable); \
+    UT_SKIP_UNLESS(!root.empty(), (variable) << " is not set: no real test medium for this test")

@@ -200,22 +200,19 @@ CopySeen PressCopy(
     if (!progress) return seen;
     seen.progressCaption = WindowText(progress);
     bool full = false;
-    while (IsWindowAlive(progress)) {
-        if (WindowHandle box = WaitForDialog(ui, progress, 0)) {
-            seen.progressBoxes.push_back(Answer(box, cmd::Ok));
-            continue;
-        }
-        const std::wstring name = ControlText(progress, IDC_STATIC_FILENAME);
-        if (!name.empty() && (seen.names.empty() || seen.names.back() != name)) {
-            seen.names.push_back(name);
-            if (whenNameShown) whenNameShown(progress, name);
-        }
-        if (!full && ProgressPosition(progress, IDC_PROGRESS_COPY) == kFullBar) {
-            full = true;
-            if (whenFull) whenFull(progress);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    AnswerBoxesUntilGone(
+        ui, progress, [&](WindowHandle box) { seen.progressBoxes.push_back(Answer(box, cmd::Ok)); },
+        [&] {
+            const std::wstring name = ControlText(progress, IDC_STATIC_FILENAME);
+            if (!name.empty() && (seen.names.empty() || seen.names.back() != name)) {
+                seen.names.push_back(name);
+                if (whenNameShown) whenNameShown(progress, name);
+            }
+            if (!full && ProgressPosition(progress, IDC_PROGRESS_COPY) == kFullBar) {
+                full = true;
+                if (whenFull) whenFull(progress);
+            }
+        });
     for (const int position : bar.Positions())
         if (seen.barSteps.empty() || seen.barSteps.back() != position)
             seen.barSteps.push_back(position);

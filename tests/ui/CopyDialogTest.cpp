@@ -56,14 +56,12 @@ CopyRun RunCopy(const SmallUpdate& update, const std::wstring& destination) {
                   const WindowHandle progress = ExpectDialog(ui, nullptr);
                   if (!progress) return;
                   run.caption = WindowText(progress);
-                  while (IsWindowAlive(progress)) {
-                      if (WindowHandle box = WaitForDialog(ui, progress, 10)) {
-                          run.boxes.push_back(WindowText(box));
-                          run.boxes.push_back(ControlText(box, kMessageBoxTextId));
-                          ClickButton(box, cmd::Ok);
-                          EXPECT_TRUE(WaitUntilGone(box));
-                      }
-                  }
+                  AnswerBoxesUntilGone(ui, progress, [&](WindowHandle box) {
+                      run.boxes.push_back(WindowText(box));
+                      run.boxes.push_back(ControlText(box, kMessageBoxTextId));
+                      ClickButton(box, cmd::Ok);
+                      EXPECT_TRUE(WaitUntilGone(box));
+                  });
               });
     return run;
 }

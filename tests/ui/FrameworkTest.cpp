@@ -199,7 +199,7 @@ TEST(WindowServices, ModulePathAndFolderNameTheRunningTest) {
     std::wstring folder = L"stale";
     ASSERT_TRUE(GetModuleDir(folder));
     EXPECT_EQ(folder + name.wstring(), path);
-    EXPECT_EQ(folder.back(), path[path.size() - name.wstring().size() - 1]) << "a separator";
+    EXPECT_EQ(folder.back(), std::filesystem::path::preferred_separator) << "ends in a separator";
 }
 
 TEST(WindowServices, ShellOpenReportsAMissingDocument) {

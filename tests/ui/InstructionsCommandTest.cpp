@@ -53,11 +53,8 @@ protected:
 #ifndef _WIN32
         // Qt opens documents with the desktop's launcher on a display only.
         const char* platform = std::getenv("QT_QPA_PLATFORM");
-        if (!platform || std::string(platform) != "xcb") {
-            if (testing_support::MediaRequired())
-                FAIL() << "no X display for the desktop's launcher";
-            GTEST_SKIP() << "no X display for the desktop's launcher";
-        }
+        UT_SKIP_UNLESS(platform && std::string(platform) == "xcb",
+                       "no X display for the desktop's launcher");
 #endif
         fs::remove(HandlerRecord());
     }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/App.h"
+#include "platform/Utf8.h"
 #include "support/WaitUntil.h"
 
 void RunDriven(const std::function<void()>& runModal, const std::function<void(unsigned)>& drive) {
@@ -69,6 +70,24 @@ std::vector<EdgePlace> EdgePlaces(platform::WindowHandle main) {
 
 bool WaitFor(const std::function<bool()>& condition, unsigned timeoutMs) {
     return testing_support::WaitUntil(condition, std::chrono::milliseconds(timeoutMs));
+}
+
+bool AnswerBoxesUntilGone(unsigned uiThread, platform::WindowHandle dialog,
+                          const std::function<void(platform::WindowHandle)>& answer,
+                          const std::function<void()>& meanwhile, unsigned timeoutMs) {
+    const bool gone = testing_support::WaitUntil(
+        [&] {
+            if (!ui_driver::IsWindowAlive(dialog)) return true;
+            if (platform::WindowHandle box = ui_driver::WaitForDialog(uiThread, dialog, 0))
+                answer(box);
+            else if (meanwhile)
+                meanwhile();
+            return false;
+        },
+        std::chrono::milliseconds(timeoutMs), std::chrono::milliseconds(1));
+    EXPECT_TRUE(gone) << "the dialog \"" << platform::utf8::FromWide(ui_driver::WindowText(dialog))
+                      << "\" did not end";
+    return gone;
 }
 
 const char* NameOf(CloseWay way) {

@@ -43,6 +43,13 @@ std::vector<EdgePlace> EdgePlaces(platform::WindowHandle main);
 // Polls condition until it holds; false when it did not in time.
 bool WaitFor(const std::function<bool()>& condition, unsigned timeoutMs = 5000);
 
+// Watches dialog until it has gone: answer takes each box that opens over it,
+// meanwhile runs between looks while none is open. Fails the test, naming
+// what hung, when the dialog has not gone within timeoutMs.
+bool AnswerBoxesUntilGone(unsigned uiThread, platform::WindowHandle dialog,
+                          const std::function<void(platform::WindowHandle box)>& answer,
+                          const std::function<void()>& meanwhile = {}, unsigned timeoutMs = 60000);
+
 // The ways a person closes the main window.
 enum class CloseWay { ExitButton, EscapeKey, CloseBox, EnterKey };
 const char* NameOf(CloseWay way);

@@ -25,6 +25,7 @@
 
 #include "platform/Drives.h"
 #include "platform/posix/PosixApi.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/qt/VolumeNotifications.h"
 #include "platform/qt/VolumeNotifier.h"
 #include "support/MountNamespace.h"
@@ -75,10 +76,7 @@ bool Listed(const fs::path& folder) {
     const auto ask = [root = RootOf(folder)] {
         return platform::DriveType(root) == platform::kDriveRemovable;
     };
-    if (QThread::currentThread() == qApp->thread()) return ask();
-    bool listed = false;
-    QMetaObject::invokeMethod(qApp, ask, Qt::BlockingQueuedConnection, &listed);
-    return listed;
+    return platform::qt::OnWindowThread(ask);
 }
 
 // Waits until the volume watcher has taken the change: on the windows'
