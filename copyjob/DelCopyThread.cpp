@@ -1,7 +1,10 @@
 #include "copyjob/DelCopyThread.h"
 
+#include <chrono>
+#include <cstdint>
+#include <cwctype>
+
 #include "copyjob/CopyMessages.h"
-#include "platform/FileSystem.h"
 #include "platform/Thread.h"
 #include "update/FileCopier.h"
 #include "update/UpdateManifest.h"
@@ -10,12 +13,35 @@ namespace {
 
 constexpr int kProgressEnd = 500;
 constexpr unsigned kPauseBeforeDoneMs = 1000;
+// Names tried for the manifest's copy before the drive counts as refusing it.
+constexpr int kManifestCopyNames = 4;
 
 int ProgressTarget(int index, int total) {
     return static_cast<int>(static_cast<double>(index + 1) / total * kProgressEnd);
 }
 
 platform::LParam TextParam(const wchar_t* text) { return reinterpret_cast<platform::LParam>(text); }
+
+// An 8.3 name such as VU3FA2C1.TMP that another run, here or in another copy
+// of the program, is unlikely to pick at the same time.
+std::wstring ManifestCopyName(const void* job, int attempt) {
+    static const wchar_t kHex[] = L"0123456789ABCDEF";
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t mix = ticks ^ reinterpret_cast<std::uintptr_t>(job) ^
+                        (static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u);
+    mix ^= mix >> 29;
+    std::wstring name = L"VU";
+    for (int digit = 0; digit < 6; ++digit, mix >>= 4) name += kHex[mix & 0xF];
+    return name + L".TMP";
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::towupper(a[i]) != std::towupper(b[i])) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -55,30 +81,92 @@ void CDelCopyThread::Execute() {
 }
 
 CDelCopyThread::Outcome CDelCopyThread::Run() {
-    if (!platform::PathExists(m_strDestRoot)) return {CR_NO_MEDIA, nullptr};
+    platform::Destination destination;
+    if (!destination.Hold(m_strDestRoot)) return {CR_NO_MEDIA, nullptr};
     m_strFileList.fill(std::wstring());
     m_strFileList[0] = kManifestName;
     const std::int32_t count =
         ReadUpdateManifest(m_strUpdateFolder + kManifestName, &m_strFileList);
     if (count <= 0) return {count, kManifestName};
-    return CopyListedFiles(count + 1);
+    return CopyListedFiles(destination, count + 1);
 }
 
-// Copies slots 0 to total - 1 in order, with the progress of each.
-CDelCopyThread::Outcome CDelCopyThread::CopyListedFiles(int total) {
-    for (int i = 0; i < total; ++i) {
-        const std::wstring& name = m_strFileList[static_cast<std::size_t>(i)];
-        PostProgress(ProgressTarget(i, total), name);
-        const CopyResult result = CopyUpdateFile(m_strUpdateFolder + name, m_strDestRoot + name);
-        if (result != CR_OK) {
-            // Without its manifest the stick holds no update the machine
-            // would take, rather than one whose files are missing or cut.
-            platform::RemoveFile(m_strDestRoot + kManifestName);
-            m_strFailedFile = name;
-            return {result, m_strFailedFile.c_str()};
-        }
+std::wstring CDelCopyThread::SourceOf(int slot) const {
+    return m_strUpdateFolder + m_strFileList[static_cast<std::size_t>(slot)];
+}
+
+bool CDelCopyThread::IsListed(const std::wstring& name) const {
+    for (const std::wstring& listed : m_strFileList)
+        if (SameName(listed, name)) return true;
+    return false;
+}
+
+// Copies slots 0 to total - 1 in order, with the progress of each; the last
+// file's step also reads the whole update back and commits it.
+CDelCopyThread::Outcome CDelCopyThread::CopyListedFiles(const platform::Destination& destination,
+                                                        int total) {
+    m_strManifestCopy.clear();
+    Failure failure{CR_OK, 0};
+    for (int i = 0; i < total && failure.result == CR_OK; ++i) {
+        PostProgress(ProgressTarget(i, total), m_strFileList[static_cast<std::size_t>(i)]);
+        failure = {i == 0 ? BeginUpdate(destination) : CopyListedFile(destination, i), i};
+        if (failure.result == CR_OK && i == total - 1) failure = CommitUpdate(destination, total);
+    }
+    if (failure.result != CR_OK) {
+        if (!m_strManifestCopy.empty()) destination.RemoveFile(m_strManifestCopy);
+        m_strFailedFile = m_strFileList[static_cast<std::size_t>(failure.slot)];
+        return {failure.result, m_strFailedFile.c_str()};
     }
     PostProgress(kProgressEnd, m_strFileList[static_cast<std::size_t>(total - 1)]);
     platform::Sleep(kPauseBeforeDoneMs);
     return {CR_OK, nullptr};
+}
+
+// The manifest's step: the earlier update loses its mark before anything of
+// this one is written, and the new manifest goes under a name of this run's.
+CopyResult CDelCopyThread::BeginUpdate(const platform::Destination& destination) {
+    if (!destination.StillHeld()) return CR_IO_ERROR;
+    if (!destination.RemoveFile(kManifestName)) return CR_DST_OPEN;
+    for (int attempt = 0; attempt < kManifestCopyNames; ++attempt) {
+        const std::wstring name = ManifestCopyName(this, attempt);
+        if (IsListed(name)) continue;
+        const CopyResult result =
+            CopyUpdateFile(SourceOf(0), destination, name, CopyCreation::NameMustBeFree);
+        // Refused: the name is taken, or the drive takes no file at all.
+        if (result == CR_DST_OPEN) continue;
+        if (result != CR_SRC_OPEN) m_strManifestCopy = name;
+        return result;
+    }
+    return CR_DST_OPEN;
+}
+
+// Before each file the root must still be the one held: a medium that went
+// leaves its mount-point folder on the system disk, and nothing goes there.
+CopyResult CDelCopyThread::CopyListedFile(const platform::Destination& destination, int slot) {
+    if (!destination.StillHeld()) return CR_IO_ERROR;
+    return CopyUpdateFile(SourceOf(slot), destination,
+                          m_strFileList[static_cast<std::size_t>(slot)]);
+}
+
+// Every file read back from the medium once the last one is written (a stick
+// that wraps around has by then overwritten earlier files), then the manifest
+// renamed into place and the root flushed.
+CDelCopyThread::Failure CDelCopyThread::CommitUpdate(const platform::Destination& destination,
+                                                     int total) {
+    // A medium gone by now went while the last file was written.
+    if (!destination.StillHeld()) return {CR_IO_ERROR, total - 1};
+    for (int i = 0; i < total; ++i) {
+        const std::wstring& name =
+            i == 0 ? m_strManifestCopy : m_strFileList[static_cast<std::size_t>(i)];
+        if (!destination.StillHeld() || ReadBackUpdateFile(SourceOf(i), destination, name) != CR_OK)
+            return {CR_IO_ERROR, i};
+    }
+    if (!destination.RenameFile(m_strManifestCopy, kManifestName)) return {CR_IO_ERROR, 0};
+    m_strManifestCopy.clear();
+    if (!destination.FlushRoot() || !destination.StillHeld()) {
+        // The manifest just put in place is this run's own.
+        destination.RemoveFile(kManifestName);
+        return {CR_IO_ERROR, 0};
+    }
+    return {CR_OK, 0};
 }

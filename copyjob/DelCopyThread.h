@@ -4,9 +4,17 @@
 // reports to the target window with WM_COPY_PROGRESS and one WM_COPY_DONE.
 // A run is asked for with RequestRun; it ends in Execute, which posts the
 // run's outcome once and then clears m_bBusy.
+//
+// The manifest is the update's commit mark. The root is held for the whole
+// run; an earlier verup.inf is removed before the first write, the new one is
+// written under a temporary name of its own, and only once every file has
+// been read back from the medium is it renamed to verup.inf. So the stick
+// never holds a verup.inf beside cut or missing files, whatever ends a run,
+// and a failed run removes nothing but the temporary file it made.
 #include <atomic>
 #include <string>
 
+#include "platform/Destination.h"
 #include "platform/Window.h"
 #include "update/ResultCodes.h"
 #include "update/UpdateManifest.h"
@@ -44,7 +52,22 @@ private:
         CopyResult result;
         const wchar_t* text;
     };
+    // Where a run failed: its result and the slot of the file it names.
+    struct Failure {
+        CopyResult result;
+        int slot;
+    };
+
     Outcome Run();
-    Outcome CopyListedFiles(int total);
+    Outcome CopyListedFiles(const platform::Destination& destination, int total);
+    CopyResult BeginUpdate(const platform::Destination& destination);
+    CopyResult CopyListedFile(const platform::Destination& destination, int slot);
+    Failure CommitUpdate(const platform::Destination& destination, int total);
+    std::wstring SourceOf(int slot) const;
+    bool IsListed(const std::wstring& name) const;
     void PostProgress(int target, const std::wstring& name);
+
+    // The name the manifest's copy has on the drive until the update is
+    // committed; empty while this run has made no such file.
+    std::wstring m_strManifestCopy;
 };

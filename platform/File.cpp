@@ -69,9 +69,10 @@ struct File::Impl {
         if (pending > 0) WriteThrough(block.get(), std::exchange(pending, 0));
     }
 
-    bool Open(const std::wstring& path, system_file::Access access) {
+    template <typename Opener>
+    bool Open(Opener open) {
         if (handle != system_file::kNoHandle) return false;
-        handle = system_file::Open(path, access);
+        handle = open();
         return handle != system_file::kNoHandle;
     }
 
@@ -92,11 +93,17 @@ File::~File() {
 }
 
 bool File::OpenForReading(const std::wstring& path) {
-    return impl_->Open(path, system_file::Access::Read);
+    return impl_->Open([&] { return system_file::Open(path); });
 }
 
-bool File::CreateForWriting(const std::wstring& path) {
-    return impl_->Open(path, system_file::Access::Write);
+bool File::CreateForWriting(const Destination& destination, const std::wstring& name) {
+    return impl_->Open(
+        [&] { return system_file::OpenBeneath(destination, name, system_file::Access::Write); });
+}
+
+bool File::CreateNew(const Destination& destination, const std::wstring& name) {
+    return impl_->Open(
+        [&] { return system_file::OpenBeneath(destination, name, system_file::Access::WriteNew); });
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class Destination;
+
 // Why a file operation failed. The numbers are fixed: callers and messages
 // rely on them (disk full is 13).
 enum class FileErrorCause : int {
@@ -51,8 +53,12 @@ public:
     // An existing file, for reading; fails while another opener holds it and
     // keeps other openers out while open. False when it cannot be opened.
     bool OpenForReading(const std::wstring& path);
-    // A new file, or the existing one emptied, for writing; no sharing either.
-    bool CreateForWriting(const std::wstring& path);
+    // For writing, no sharing either: the file of that name beneath the held
+    // destination, created, or an existing regular file emptied. Never
+    // through a link, never on another volume (Destination.h).
+    bool CreateForWriting(const Destination& destination, const std::wstring& name);
+    // The same for a name that must be free: whatever stands there stays.
+    bool CreateNew(const Destination& destination, const std::wstring& name);
 
     // Reads up to count bytes; fewer, or none, at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);

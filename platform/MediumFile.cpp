@@ -42,12 +42,12 @@ MediumFile::MediumFile() : impl_(std::make_unique<Impl>()) {}
 
 MediumFile::~MediumFile() = default;
 
-bool MediumFile::Open(const std::wstring& path) {
+bool MediumFile::Open(const Destination& destination, const std::wstring& name) {
     auto& impl = *impl_;
     if (impl.handle != system_file::kNoHandle) return false;
     if (!impl.block) impl.block = file_blocks::Take();
     if (!impl.block) return false;
-    impl.handle = system_file::Open(path, system_file::Access::ReadFromMedium);
+    impl.handle = system_file::OpenBeneath(destination, name, system_file::Access::ReadFromMedium);
     return impl.handle != system_file::kNoHandle;
 }
 

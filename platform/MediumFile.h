@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class Destination;
+
 // Opened without sharing; reads raise FileError on failure.
 class MediumFile {
 public:
@@ -18,8 +20,9 @@ public:
     MediumFile(const MediumFile&) = delete;
     MediumFile& operator=(const MediumFile&) = delete;
 
-    // An existing file; false when it cannot be opened or no buffer is free.
-    bool Open(const std::wstring& path);
+    // The existing regular file of that name beneath the held destination;
+    // false when it cannot be opened or no buffer is free.
+    bool Open(const Destination& destination, const std::wstring& name);
     // Reads the next bytes, at most kBlockBytes, into Data(); 0 at the end.
     std::size_t ReadNext();
     const unsigned char* Data() const;

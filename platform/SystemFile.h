@@ -1,25 +1,38 @@
 #pragma once
 // The system half of the file layer (win32/ or posix/): one unbuffered call
-// per operation. Used only by File.cpp, MediumFile.cpp, FileBlocks.cpp and the
-// file layer's tests; the rest of the program uses File.h and MediumFile.h.
+// per operation. Used only by File.cpp, MediumFile.cpp, FileBlocks.cpp,
+// Destination.cpp and the file layer's tests; the rest of the program uses
+// File.h, MediumFile.h and Destination.h.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/File.h"
 
+namespace platform {
+class Destination;
+}
+
 namespace platform::system_file {
 
 using Handle = std::intptr_t;
 constexpr Handle kNoHandle = -1;
 
-// ReadFromMedium: an existing file whose reads come from the medium, past the
-// system's cache (see ReadFromMedium below).
-enum class Access { Read, Write, ReadFromMedium };
+// An existing file, for reading, with no sharing; kNoHandle when it cannot
+// be opened.
+Handle Open(const std::wstring& path);
 
-// Read: an existing file. Write: created, or the existing one emptied. Both
-// with no sharing. kNoHandle when the file cannot be opened.
-Handle Open(const std::wstring& path, Access access);
+// How a file beneath a destination is opened, always with no sharing.
+// Write: created, or an existing regular file emptied. WriteNew: created;
+// the name must be free. ReadFromMedium: an existing file whose reads come
+// from the medium, past the system's cache (see ReadFromMedium below).
+enum class Access { Write, WriteNew, ReadFromMedium };
+
+// The file of that name beneath the held destination, never reached through
+// a link and never on another volume; only a regular file, and an existing
+// one is emptied only once it has been found to be one. kNoHandle otherwise,
+// at once for a FIFO or a device (Destination.cpp of each system).
+Handle OpenBeneath(const Destination& destination, const std::wstring& name, Access access);
 
 // Reads of a ReadFromMedium handle go to the medium directly, which takes
 // whole sectors only: the buffer and the count must be multiples of this

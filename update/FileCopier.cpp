@@ -4,11 +4,14 @@
 #include <memory>
 #include <new>
 
+#include "platform/Destination.h"
 #include "platform/File.h"
 #include "platform/MediumFile.h"
 
 namespace {
 
+// The copy moves 512 bytes a step, clearing the buffer before each read; the
+// file layer gathers the steps into large blocks, so they cost no time.
 constexpr std::size_t kCopyBufferBytes = 512;
 
 void CopyBytes(platform::File& source, platform::File& destination, unsigned char* buffer) {
@@ -23,39 +26,49 @@ void CopyBytes(platform::File& source, platform::File& destination, unsigned cha
     destination.Close();
 }
 
-// True when the file at destination, read from its medium, holds source's
-// bytes and no more. Both are opened again by their paths: a medium that went
-// away, or one that kept other bytes than it took, shows here.
-bool ReadsBackAs(const std::wstring& source, const std::wstring& destination) {
-    platform::MediumFile written;
-    platform::File original;
-    if (!written.Open(destination) || !original.OpenForReading(source)) return false;
-    for (;;) {
-        const std::size_t got = written.ReadNext();
-        if (got == 0) {
-            unsigned char beyond;
-            return original.Read(&beyond, 1) == 0;
-        }
-        if (!original.ReadsAs(written.Data(), got)) return false;
-    }
+bool Create(platform::File& file, const platform::Destination& destination,
+            const std::wstring& name, CopyCreation creation) {
+    return creation == CopyCreation::NameMustBeFree ? file.CreateNew(destination, name)
+                                                    : file.CreateForWriting(destination, name);
 }
 
 }  // namespace
 
-CopyResult CopyUpdateFile(const std::wstring& source, const std::wstring& destination) {
+CopyResult CopyUpdateFile(const std::wstring& source, const platform::Destination& destination,
+                          const std::wstring& name, CopyCreation creation) {
     platform::File from;
     if (!from.OpenForReading(source)) return CR_SRC_OPEN;
     platform::File to;
-    if (!to.CreateForWriting(destination)) return CR_DST_OPEN;
+    if (!Create(to, destination, name, creation)) return CR_DST_OPEN;
     const std::unique_ptr<unsigned char[]> buffer(
         new (std::nothrow) unsigned char[kCopyBufferBytes]);
     if (!buffer) return CR_NO_BUFFER;
     try {
         CopyBytes(from, to, buffer.get());
-        return ReadsBackAs(source, destination) ? CR_OK : CR_IO_ERROR;
+        return CR_OK;
     } catch (const platform::FileError& error) {
         // Both files are closed quietly as they go out of scope; what was
         // written stays on the destination.
         return error.Cause() == platform::FileErrorCause::DiskFull ? CR_DISK_FULL : CR_IO_ERROR;
+    }
+}
+
+CopyResult ReadBackUpdateFile(const std::wstring& source, const platform::Destination& destination,
+                              const std::wstring& name) {
+    try {
+        platform::MediumFile written;
+        platform::File original;
+        if (!written.Open(destination, name) || !original.OpenForReading(source))
+            return CR_IO_ERROR;
+        for (;;) {
+            const std::size_t got = written.ReadNext();
+            if (got == 0) {
+                unsigned char beyond;
+                return original.Read(&beyond, 1) == 0 ? CR_OK : CR_IO_ERROR;
+            }
+            if (!original.ReadsAs(written.Data(), got)) return CR_IO_ERROR;
+        }
+    } catch (const platform::FileError&) {
+        return CR_IO_ERROR;
     }
 }

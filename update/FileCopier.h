@@ -1,11 +1,29 @@
 #pragma once
-// Copies one update file byte for byte; every failure becomes a result code.
+// Copies one update file byte for byte onto the held destination, and reads
+// it back from there; every failure becomes a result code.
 #include <string>
 
 #include "update/ResultCodes.h"
 
-// CR_OK once the destination is written, closed, and read back from its
-// medium holds exactly the source's bytes; else CR_SRC_OPEN, CR_DST_OPEN,
-// CR_NO_BUFFER, CR_DISK_FULL or CR_IO_ERROR (a read-back that fails or
-// differs included). A destination written in part stays behind.
-CopyResult CopyUpdateFile(const std::wstring& source, const std::wstring& destination);
+namespace platform {
+class Destination;
+}
+
+// How the copy's file is made: an existing regular file of that name emptied
+// and replaced, or a name that must be free (whatever stands there stays).
+enum class CopyCreation { ReplaceExisting, NameMustBeFree };
+
+// CR_OK once the file of that name beneath the destination holds the
+// source's bytes, flushed to the medium and closed; else CR_SRC_OPEN,
+// CR_DST_OPEN (a link, a folder, a device or a file on another volume
+// there included), CR_NO_BUFFER, CR_DISK_FULL or CR_IO_ERROR. A destination
+// written in part stays behind.
+CopyResult CopyUpdateFile(const std::wstring& source, const platform::Destination& destination,
+                          const std::wstring& name,
+                          CopyCreation creation = CopyCreation::ReplaceExisting);
+
+// CR_OK when the file of that name beneath the destination, read from its
+// medium rather than the system's cache, holds exactly the source's bytes;
+// else CR_IO_ERROR (it differs, is shorter or longer, or cannot be read).
+CopyResult ReadBackUpdateFile(const std::wstring& source, const platform::Destination& destination,
+                              const std::wstring& name);

@@ -43,21 +43,14 @@ bool IsRegularFile(int fd) {
 
 }  // namespace
 
-Handle Open(const std::wstring& path, Access access) {
-    // Opened without O_TRUNC: a file is emptied only once the lock is ours.
-    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                      (access == Access::Write ? O_WRONLY | O_CREAT : O_RDONLY);
-    const int fd = ::open(posix::LocalPath(path).c_str(), flags, 0666);
+Handle Open(const std::wstring& path) {
+    const int fd =
+        ::open(posix::LocalPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return kNoHandle;
-    const bool usable = IsRegularFile(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                        (access != Access::Write || ::ftruncate(fd, 0) == 0);
-    if (!usable) {
+    if (!IsRegularFile(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return kNoHandle;
     }
-    // The file was flushed before it is read back, so its cached pages are
-    // clean and can be dropped: reads then come from the medium.
-    if (access == Access::ReadFromMedium) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     return fd;
 }
 

@@ -56,15 +56,9 @@ LARGE_INTEGER Large(std::int64_t value) {
 
 }  // namespace
 
-Handle Open(const std::wstring& path, Access access) {
-    const bool reading = access != Access::Write;
-    // Unbuffered reads go to the medium; they take sector-aligned buffers and
-    // lengths only, which ReadFromMedium asks of its callers.
-    const DWORD flags =
-        access == Access::ReadFromMedium ? FILE_FLAG_NO_BUFFERING : FILE_ATTRIBUTE_NORMAL;
-    const HANDLE file =
-        ::CreateFileW(SystemPath(path).c_str(), reading ? GENERIC_READ : GENERIC_WRITE, 0, nullptr,
-                      reading ? OPEN_EXISTING : CREATE_ALWAYS, flags, nullptr);
+Handle Open(const std::wstring& path) {
+    const HANDLE file = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return kNoHandle;
     return reinterpret_cast<Handle>(file);
 }

@@ -24,6 +24,7 @@
 #include <commctrl.h>
 #include <dbt.h>
 #include <shellapi.h>
+#include <winternl.h>
 
 #undef GetWindowText
 #undef MessageBox

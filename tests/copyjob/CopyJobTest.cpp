@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "copyjob/CopyMessages.h"
 #include "platform/Thread.h"
 #include "support/PostTarget.h"
+#include "support/SpecialFiles.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
@@ -215,8 +218,8 @@ const JobCase kJobCases[] = {
          WriteBytes(f.update / "c.bin", PatternBytes(10));
      },
      {Progress(125, L"verup.inf"), Progress(250, L"a.bin"), Progress(375, L"big.bin"),
-      Done(CR_IO_ERROR, L"big.bin")},
-     {"a.bin", "big.bin"},
+      Progress(500, L"c.bin"), Done(CR_IO_ERROR, L"big.bin")},
+     {"a.bin", "big.bin", "c.bin"},
      "UT_MEDIUM_LYING"},
     {"three files",
      [](const Folders& f) {
@@ -302,12 +305,87 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
     job.m_bBusy = false;
 }
 
+// What a stick may hold under the names of the update: links that lead off
+// it and a FIFO. None of them is followed, written, emptied or removed, the
+// run fails naming the file, at once, and the files outside stay as they were.
+TEST(CopyJobRunTest, LinksAndSpecialFilesOnTheDriveAreNeverFollowed) {
+    const struct {
+        const char* what;
+        const char* listed;  // the file of the update that meets it
+        void (*plant)(const fs::path& drive, const fs::path& outside);
+        const char* failed;  // the name posted with the failure
+    } cases[] = {
+        {"a link to a file outside", "a.bin",
+         [](const fs::path& drive, const fs::path& outside) {
+             testing_support::MakeSymbolicLink(outside / "profile", drive / "a.bin");
+         },
+         "a.bin"},
+        {"a dangling link", "a.bin",
+         [](const fs::path& drive, const fs::path& outside) {
+             testing_support::MakeSymbolicLink(outside / "new.bin", drive / "a.bin");
+         },
+         "a.bin"},
+        {"a linked folder part", "sub\\a.bin",
+         [](const fs::path& drive, const fs::path& outside) {
+             testing_support::MakeSymbolicLink(outside, drive / "sub");
+         },
+         "sub\\a.bin"},
+        {"the manifest's name a link", "a.bin",
+         [](const fs::path& drive, const fs::path& outside) {
+             testing_support::MakeSymbolicLink(outside / "profile", drive / "verup.inf");
+         },
+         "verup.inf"},
+        {"a FIFO", "a.bin",
+         [](const fs::path& drive, const fs::path&) { testing_support::MakeFifo(drive / "a.bin"); },
+         "a.bin"},
+    };
+    // Wine tells a link that leads off a drive by the drive its target lies
+    // on, so there the links lie on a drive letter of their own (E:, a folder
+    // of scripts/window-drives.sh); natively on a folder.
+#ifdef _WIN32
+    const char* driveE = std::getenv("UT_DRIVE_E_DIR");
+    UT_SKIP_UNLESS(driveE, "UT_DRIVE_E_DIR is not set: no drive E: (scripts/window-drives.sh)");
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder temp;
+        Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+        std::wstring root = testing_support::FolderText(folders.drive);
+#ifdef _WIN32
+        folders.drive = driveE;
+        root = L"E:\\";
+#endif
+        const EmptiedAtEnd cleanup(folders.drive);
+        const fs::path outside = temp.Path() / "outside";
+        fs::create_directories(folders.update / "sub");
+        fs::create_directories(folders.drive);
+        fs::create_directories(outside);
+        WriteBytes(outside / "profile", "the user's own");
+        std::string source(c.listed);
+        std::replace(source.begin(), source.end(), '\\', '/');
+        WriteManifest(folders, NameRecord(c.listed));
+        WriteBytes(folders.update / fs::path(source), PatternBytes(2000));
+        c.plant(folders.drive, outside);
+
+        CDelCopyThread job;
+        const auto posts = Decode(RunJob(job, root, testing_support::FolderText(folders.update)));
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back(), Done(CR_DST_OPEN, fs::path(c.failed).wstring()));
+        EXPECT_EQ(testing_support::ReadBytes(outside / "profile"), "the user's own");
+        std::set<std::string> outsideFiles;
+        for (const auto& entry : fs::directory_iterator(outside))
+            outsideFiles.insert(entry.path().filename().string());
+        EXPECT_EQ(outsideFiles, std::set<std::string>{"profile"}) << "nothing made outside";
+        for (const char* planted : {"a.bin", "sub", "verup.inf"})
+            testing_support::RemoveEntry(folders.drive / planted);
+    }
+}
+
 #ifndef _WIN32
-// A tmpfs of the test's own, lazily unmounted while the last file is written:
-// the job's open file still takes every write, yet the file is not on the
-// drive. An unmount that comes before the file is made, or once it is whole
-// (the job may write faster than the test thread wakes), proves nothing, and
-// the run is repeated.
+// A tmpfs of the test's own, lazily unmounted as the last file's step begins:
+// the job's held root still takes every write, and the path names the bare
+// mount-point folder on the system disk again. However far the job got, the
+// run fails naming the last file, and nothing lands in the bare folder.
 TEST(CopyJobRunTest, DriveUnmountedDuringTheLastFileFails) {
     constexpr std::size_t kLastBytes = 64 << 20;
     testing_support::TempFolder temp;
@@ -317,35 +395,21 @@ TEST(CopyJobRunTest, DriveUnmountedDuringTheLastFileFails) {
     WriteManifest(folders, NameRecord("a.bin") + NameRecord("last.bin"));
     WriteBytes(folders.update / "a.bin", PatternBytes(10));
     WriteBytes(folders.update / "last.bin", PatternBytes(kLastBytes));
+    UT_SKIP_UNLESS(::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") == 0,
+                   "cannot mount a tmpfs (" << std::strerror(errno) << "); that needs root");
 
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        UT_SKIP_UNLESS(::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") == 0,
-                       "cannot mount a tmpfs (" << std::strerror(errno) << "); that needs root");
-        bool whileWritten = false;
-        CDelCopyThread job;
-        const auto posts =
-            Decode(RunJob(job, testing_support::FolderText(folders.drive),
-                          testing_support::FolderText(folders.update),
-                          [&](const platform::PostedMessage& message) {
-                              const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
-                              if (message.message != WM_COPY_PROGRESS || !name ||
-                                  name != std::wstring(L"last.bin") || whileWritten)
-                                  return;
-                              // Not yet created counts as too early.
-                              std::error_code absent;
-                              const auto size = fs::file_size(folders.drive / "last.bin", absent);
-                              whileWritten = !absent && size < kLastBytes;
-                              ASSERT_EQ(::umount2(folders.drive.c_str(), MNT_DETACH), 0)
-                                  << std::strerror(errno);
-                          }));
-        // A mount that a late run left is detached before the next attempt.
-        ::umount2(folders.drive.c_str(), MNT_DETACH);
-        if (!whileWritten) continue;
-        ASSERT_FALSE(posts.empty());
-        EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"last.bin"));
-        return;
-    }
-    FAIL() << "the drive never went away while the last file was written";
+    CDelCopyThread job;
+    const auto posts = Decode(RunJob(
+        job, testing_support::FolderText(folders.drive),
+        testing_support::FolderText(folders.update), [&](const platform::PostedMessage& message) {
+            const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
+            if (message.message == WM_COPY_PROGRESS && name && name == std::wstring(L"last.bin"))
+                ::umount2(folders.drive.c_str(), MNT_DETACH);
+        }));
+    ::umount2(folders.drive.c_str(), MNT_DETACH);
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"last.bin"));
+    EXPECT_EQ(FilesBelow(folders.drive), std::set<std::string>{}) << "the bare folder stays empty";
 }
 #endif
 

@@ -34,17 +34,18 @@ TEST(FileLayerTest, OpensWithoutSharing) {
     const std::wstring path = folder.Prefix() + L"held.bin";
     WriteBytes(folder.Path() / "held.bin", "content");
 
+    const testing_support::HeldFolder held(folder.Prefix());
     File reader;
     ASSERT_TRUE(reader.OpenForReading(path));
     File second;
     EXPECT_FALSE(second.OpenForReading(path));
-    EXPECT_FALSE(second.CreateForWriting(path));
+    EXPECT_FALSE(second.CreateForWriting(held, L"held.bin"));
     reader.Close();
     EXPECT_EQ(ReadBytes(folder.Path() / "held.bin"), "content")
         << "a refused create empties nothing";
 
     File writer;
-    ASSERT_TRUE(writer.CreateForWriting(path));
+    ASSERT_TRUE(writer.CreateForWriting(held, L"held.bin"));
     EXPECT_FALSE(second.OpenForReading(path));
     writer.Close();
     EXPECT_EQ(ReadBytes(folder.Path() / "held.bin"), "") << "created for writing means emptied";
@@ -56,10 +57,11 @@ TEST(FileLayerTest, ReadsBackFromTheMediumInAlignedWholeBlocksOnly) {
     const std::string bytes = PatternBytes(platform::MediumFile::kBlockBytes + 5000);
     WriteBytes(folder.Path() / "back.bin", bytes);
     const std::wstring path = folder.Prefix() + L"back.bin";
+    const testing_support::HeldFolder held(folder.Prefix());
 
     {
         platform::MediumFile file;
-        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(file.Open(held, L"back.bin"));
         File other;
         EXPECT_FALSE(other.OpenForReading(path)) << "read back without sharing";
         std::string back;
@@ -67,12 +69,12 @@ TEST(FileLayerTest, ReadsBackFromTheMediumInAlignedWholeBlocksOnly) {
             back.append(reinterpret_cast<const char*>(file.Data()), got);
         EXPECT_TRUE(back == bytes);
     }
-    EXPECT_FALSE(platform::MediumFile().Open(folder.Prefix() + L"absent.bin"));
+    EXPECT_FALSE(platform::MediumFile().Open(held, L"absent.bin"));
 
     // The medium takes whole aligned sectors only; the file layer refuses a
     // slip on every system, not only where the medium would.
     namespace sf = platform::system_file;
-    const sf::Handle handle = sf::Open(path, sf::Access::ReadFromMedium);
+    const sf::Handle handle = sf::OpenBeneath(held, L"back.bin", sf::Access::ReadFromMedium);
     ASSERT_NE(handle, sf::kNoHandle);
     auto* buffer = static_cast<unsigned char*>(sf::AllocateMediumBuffer(2 * sf::kMediumAlignment));
     ASSERT_NE(buffer, nullptr);
@@ -117,8 +119,9 @@ TEST(FileLayerTest, ReadsWithPositionLengthAndMoves) {
 TEST(FileLayerTest, GatheredWritesAllReachTheFile) {
     testing_support::TempFolder folder;
     const std::string bytes = PatternBytes(100 * 1000);
+    const testing_support::HeldFolder held(folder.Prefix());
     File file;
-    ASSERT_TRUE(file.CreateForWriting(folder.Prefix() + L"out.bin"));
+    ASSERT_TRUE(file.CreateForWriting(held, L"out.bin"));
     for (std::size_t at = 0; at < bytes.size(); at += 500) file.Write(bytes.data() + at, 500);
     EXPECT_EQ(file.Position(), bytes.size());
     EXPECT_EQ(file.Length(), bytes.size());
@@ -182,12 +185,13 @@ TEST(FileLayerTest, ReadsAsComparesTheNextBytes) {
 TEST(FileLayerTest, FilesOpenTogetherKeepTheirBytesApart) {
     testing_support::TempFolder folder;
     const std::string contents[] = {PatternBytes(600 * 1000), std::string(300 * 1000 + 7, 'z')};
+    const testing_support::HeldFolder held(folder.Prefix());
     File source;
     File destination;
     for (const std::string& bytes : contents) {
         WriteBytes(folder.Path() / "in.bin", bytes);
         ASSERT_TRUE(source.OpenForReading(folder.Prefix() + L"in.bin"));
-        ASSERT_TRUE(destination.CreateForWriting(folder.Prefix() + L"out.bin"));
+        ASSERT_TRUE(destination.CreateForWriting(held, L"out.bin"));
         char step[512];
         while (const std::size_t got = source.Read(step, sizeof step)) destination.Write(step, got);
         source.Close();
@@ -199,8 +203,9 @@ TEST(FileLayerTest, FilesOpenTogetherKeepTheirBytesApart) {
 TEST(FileLayerTest, FullMediumIsDiskFull) {
     UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_FULL");
     const testing_support::RemovedAtEnd cleanup(fs::path(medium) / "fill.bin");
+    const testing_support::HeldFolder held(medium);
     File file;
-    ASSERT_TRUE(file.CreateForWriting(medium + L"fill.bin"));
+    ASSERT_TRUE(file.CreateForWriting(held, L"fill.bin"));
     // A failed write surfaces at the write itself or, gathered, at the flush.
     const auto cause = CauseOf(
         [](File& f) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Destination.h"
+
 namespace testing_support {
 
 // A fresh folder under the system's temporary folder, removed afterwards.
@@ -22,6 +24,19 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A folder held as a copy's destination, as the copy job holds a drive.
+class HeldFolder {
+public:
+    explicit HeldFolder(const std::wstring& root) {
+        EXPECT_TRUE(destination_.Hold(root)) << "hold";
+    }
+    const platform::Destination& Get() const { return destination_; }
+    operator const platform::Destination&() const { return destination_; }
+
+private:
+    platform::Destination destination_;
 };
 
 // Removes a file when the test ends, however it ends.

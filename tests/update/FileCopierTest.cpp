@@ -17,11 +17,17 @@ using testing_support::WriteBytes;
 class CopierTest : public testing::Test {
 protected:
     std::wstring Source() const { return folder_.Prefix() + L"source.bin"; }
-    std::wstring Destination() const { return folder_.Prefix() + L"copy.bin"; }
+    CopyResult CopyTo(const std::wstring& name,
+                      CopyCreation creation = CopyCreation::ReplaceExisting) const {
+        return CopyUpdateFile(Source(), held_, name, creation);
+    }
+    CopyResult Copy() const { return CopyTo(L"copy.bin"); }
+    std::wstring DestinationPath() const { return folder_.Prefix() + L"copy.bin"; }
     fs::path SourceFile() const { return folder_.Path() / "source.bin"; }
     fs::path DestinationFile() const { return folder_.Path() / "copy.bin"; }
 
     testing_support::TempFolder folder_;
+    testing_support::HeldFolder held_{folder_.Prefix()};
 };
 
 TEST_F(CopierTest, CopiesEveryByte) {
@@ -31,7 +37,8 @@ TEST_F(CopierTest, CopiesEveryByte) {
         SCOPED_TRACE(size);
         const std::string bytes = PatternBytes(size);
         WriteBytes(SourceFile(), bytes);
-        ASSERT_EQ(CopyUpdateFile(Source(), Destination()), CR_OK);
+        ASSERT_EQ(Copy(), CR_OK);
+        EXPECT_EQ(ReadBackUpdateFile(Source(), held_, L"copy.bin"), CR_OK);
         const std::string copied = ReadBytes(DestinationFile());
         EXPECT_EQ(copied.size(), bytes.size());
         EXPECT_TRUE(copied == bytes);
@@ -41,13 +48,47 @@ TEST_F(CopierTest, CopiesEveryByte) {
 TEST_F(CopierTest, ReplacesLongerFile) {
     WriteBytes(DestinationFile(), std::string(5000, 'x'));
     WriteBytes(SourceFile(), PatternBytes(1000));
-    ASSERT_EQ(CopyUpdateFile(Source(), Destination()), CR_OK);
+    ASSERT_EQ(Copy(), CR_OK);
     EXPECT_TRUE(ReadBytes(DestinationFile()) == PatternBytes(1000));
+}
+
+TEST_F(CopierTest, ANameThatMustBeFreeLeavesAnExistingFileAlone) {
+    WriteBytes(DestinationFile(), "someone else's");
+    WriteBytes(SourceFile(), PatternBytes(1000));
+    EXPECT_EQ(CopyTo(L"copy.bin", CopyCreation::NameMustBeFree), CR_DST_OPEN);
+    EXPECT_EQ(ReadBytes(DestinationFile()), "someone else's");
+    EXPECT_EQ(CopyTo(L"new.bin", CopyCreation::NameMustBeFree), CR_OK);
+    EXPECT_TRUE(ReadBytes(folder_.Path() / "new.bin") == PatternBytes(1000));
+}
+
+// The read-back finds any difference between the source and what the
+// destination holds, in length or in content.
+TEST_F(CopierTest, ReadBackTellsEveryDifference) {
+    const std::string bytes = PatternBytes(300 * 1024);
+    WriteBytes(SourceFile(), bytes);
+    std::string changed = bytes;
+    changed[290 * 1024] ^= 1;
+    const struct {
+        const char* what;
+        std::string onDrive;
+        CopyResult result;
+    } cases[] = {
+        {"the same bytes", bytes, CR_OK},
+        {"a byte changed in the second block", changed, CR_IO_ERROR},
+        {"shorter", bytes.substr(0, bytes.size() - 1), CR_IO_ERROR},
+        {"longer", bytes + "x", CR_IO_ERROR},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(DestinationFile(), c.onDrive);
+        EXPECT_EQ(ReadBackUpdateFile(Source(), held_, L"copy.bin"), c.result) << c.what;
+    }
+    fs::remove(DestinationFile());
+    EXPECT_EQ(ReadBackUpdateFile(Source(), held_, L"copy.bin"), CR_IO_ERROR) << "missing";
 }
 
 TEST_F(CopierTest, MissingDestinationFolderLeavesSourceClosed) {
     WriteBytes(SourceFile(), PatternBytes(100));
-    EXPECT_EQ(CopyUpdateFile(Source(), folder_.Prefix() + L"absent\\copy.bin"), CR_DST_OPEN);
+    EXPECT_EQ(CopyTo(L"absent\\copy.bin"), CR_DST_OPEN);
     EXPECT_FALSE(fs::exists(folder_.Path() / "absent"));
     platform::File again;
     EXPECT_TRUE(again.OpenForReading(Source())) << "the source is closed again";
@@ -55,15 +96,16 @@ TEST_F(CopierTest, MissingDestinationFolderLeavesSourceClosed) {
 
 TEST_F(CopierTest, SourceThatDoesNotOpenCreatesNothing) {
     fs::create_directory(folder_.Path() / "folder");
-    EXPECT_EQ(CopyUpdateFile(folder_.Prefix() + L"folder", Destination()), CR_SRC_OPEN);
-    EXPECT_EQ(CopyUpdateFile(folder_.Prefix(), Destination()), CR_SRC_OPEN) << "the folder itself";
-    EXPECT_EQ(CopyUpdateFile(folder_.Prefix() + L"missing.bin", Destination()), CR_SRC_OPEN);
+    EXPECT_EQ(CopyUpdateFile(folder_.Prefix() + L"folder", held_, L"copy.bin"), CR_SRC_OPEN);
+    EXPECT_EQ(CopyUpdateFile(folder_.Prefix(), held_, L"copy.bin"), CR_SRC_OPEN)
+        << "the folder itself";
+    EXPECT_EQ(CopyUpdateFile(folder_.Prefix() + L"missing.bin", held_, L"copy.bin"), CR_SRC_OPEN);
 
     WriteBytes(SourceFile(), PatternBytes(100));
     {
         platform::File holder;
         ASSERT_TRUE(holder.OpenForReading(Source()));
-        EXPECT_EQ(CopyUpdateFile(Source(), Destination()), CR_SRC_OPEN) << "held by another opener";
+        EXPECT_EQ(Copy(), CR_SRC_OPEN) << "held by another opener";
     }
     EXPECT_FALSE(fs::exists(DestinationFile()));
 }
@@ -73,8 +115,8 @@ TEST_F(CopierTest, DestinationHeldElsewhereKeepsItsContent) {
     WriteBytes(DestinationFile(), "in use");
     {
         platform::File holder;
-        ASSERT_TRUE(holder.OpenForReading(Destination()));
-        EXPECT_EQ(CopyUpdateFile(Source(), Destination()), CR_DST_OPEN);
+        ASSERT_TRUE(holder.OpenForReading(DestinationPath()));
+        EXPECT_EQ(Copy(), CR_DST_OPEN);
     }
     EXPECT_EQ(ReadBytes(DestinationFile()), "in use");
     platform::File again;
@@ -88,7 +130,8 @@ TEST_F(CopierTest, FullMediumKeepsPartialFile) {
     const fs::path partial = fs::path(medium) / "big.bin";
     const testing_support::RemovedAtEnd cleanup(partial);
 
-    EXPECT_EQ(CopyUpdateFile(Source(), medium + L"big.bin"), CR_DISK_FULL);
+    const testing_support::HeldFolder held(medium);
+    EXPECT_EQ(CopyUpdateFile(Source(), held, L"big.bin"), CR_DISK_FULL);
     ASSERT_TRUE(fs::exists(partial));
     const std::string written = ReadBytes(partial);
     EXPECT_GT(written.size(), 0u);
@@ -96,13 +139,14 @@ TEST_F(CopierTest, FullMediumKeepsPartialFile) {
     EXPECT_TRUE(written == bytes.substr(0, written.size()))
         << "the partial file holds the first bytes";
     platform::File again;
-    EXPECT_TRUE(again.CreateForWriting(medium + L"big.bin")) << "the destination is closed again";
+    EXPECT_TRUE(again.CreateForWriting(held, L"big.bin")) << "the destination is closed again";
 }
 
 TEST_F(CopierTest, ReadOnlyMediumRefusesDestination) {
     UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_READONLY");
     WriteBytes(SourceFile(), PatternBytes(100));
-    EXPECT_EQ(CopyUpdateFile(Source(), medium + L"copy.bin"), CR_DST_OPEN);
+    const testing_support::HeldFolder held(medium);
+    EXPECT_EQ(CopyUpdateFile(Source(), held, L"copy.bin"), CR_DST_OPEN);
     EXPECT_FALSE(fs::exists(fs::path(medium) / "copy.bin"));
 }
 

@@ -1,0 +1,238 @@
+// The held destination on Linux: the root folder's descriptor, its device and
+// inode, and the id of the mount it lies on. Names are resolved beneath the
+// descriptor with openat2, refusing links and other mounts; a kernel without
+// openat2 gets the same rules one path component at a time.
+#include "platform/Destination.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "platform/SystemFile.h"
+#include "platform/posix/MountTable.h"
+#include "platform/posix/PosixApi.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kNoFd = -1;
+
+// A descriptor closed with its owner.
+class Fd {
+public:
+    explicit Fd(int fd = kNoFd) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(Fd&& other) noexcept : fd_(other.Release()) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            fd_ = other.Release();
+        }
+        return *this;
+    }
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, kNoFd); }
+    void Reset() {
+        if (fd_ != kNoFd) ::close(std::exchange(fd_, kNoFd));
+    }
+
+private:
+    int fd_;
+};
+
+// Where a folder is: its file, and the mount it was reached through.
+struct FolderIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::uint64_t mountId = 0;  // 0 where the kernel does not tell
+};
+
+bool IdentityOf(int fd, FolderIdentity& identity) {
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &info) != 0) return false;
+    identity.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    identity.inode = info.stx_ino;
+    identity.mountId = (info.stx_mask & STATX_MNT_ID) ? info.stx_mnt_id : 0;
+    return true;
+}
+
+// A file system whose server has gone (FUSE: "transport endpoint is not
+// connected") fails here, although stat may still answer from the cache.
+bool Answers(int fd) {
+    struct statvfs info {};
+    return ::fstatvfs(fd, &info) == 0;
+}
+
+// Whether the mount is still in this process's mount table: a mount that
+// was lazily unmounted has left it, although descriptors still reach it.
+bool StillMounted(std::uint64_t mountId) {
+    if (mountId == 0) return true;
+    const std::vector<posix::MountedFileSystem> table = posix::ReadMountTable();
+    return std::any_of(table.begin(), table.end(), [mountId](const posix::MountedFileSystem& m) {
+        return static_cast<std::uint64_t>(m.id) == mountId;
+    });
+}
+
+std::string RelativePath(const std::wstring& name) { return posix::LocalPath(name); }
+
+}  // namespace
+
+struct Destination::Impl {
+    Fd root;
+    std::string path;
+    FolderIdentity identity;
+
+    bool OnHeldVolume(const struct stat& info) const { return info.st_dev == identity.device; }
+
+    // The path resolved beneath the root, links and other mounts refused.
+    int OpenBeneath(const std::string& relative, int flags, mode_t mode) const {
+        open_how how{};
+        how.flags = static_cast<std::uint64_t>(flags);
+        how.mode = (flags & O_CREAT) ? mode : 0;
+        how.resolve =
+            RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_NO_XDEV;
+        for (;;) {
+            const long fd = ::syscall(SYS_openat2, root.Get(), relative.c_str(), &how, sizeof how);
+            if (fd >= 0) return static_cast<int>(fd);
+            if (errno == EINTR) continue;
+            if (errno == ENOSYS || errno == EPERM) return OpenByComponents(relative, flags, mode);
+            return kNoFd;
+        }
+    }
+
+    // The same rules on a kernel without openat2: each folder part opened
+    // without following a link and checked to be on the held volume.
+    int OpenByComponents(const std::string& relative, int flags, mode_t mode) const {
+        Fd folder(::fcntl(root.Get(), F_DUPFD_CLOEXEC, 0));
+        std::size_t begin = 0;
+        for (;;) {
+            const std::size_t end = relative.find('/', begin);
+            const std::string part = relative.substr(begin, end - begin);
+            if (part.empty() || part == "." || part == "..") {
+                errno = EXDEV;
+                return kNoFd;
+            }
+            if (end == std::string::npos)
+                return ::openat(folder.Get(), part.c_str(), flags | O_NOFOLLOW, mode);
+            Fd next(::openat(folder.Get(), part.c_str(),
+                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat info {};
+            if (next.Get() == kNoFd || ::fstat(next.Get(), &info) != 0 || !OnHeldVolume(info)) {
+                errno = EXDEV;
+                return kNoFd;
+            }
+            folder = std::move(next);
+            begin = end + 1;
+        }
+    }
+
+    // The folder that holds the name, and the name's last part.
+    std::pair<Fd, std::string> ParentOf(const std::wstring& name) const {
+        const std::string relative = RelativePath(name);
+        const std::size_t slash = relative.rfind('/');
+        if (slash == std::string::npos)
+            return {Fd(::fcntl(root.Get(), F_DUPFD_CLOEXEC, 0)), relative};
+        return {Fd(OpenBeneath(relative.substr(0, slash), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)),
+                relative.substr(slash + 1)};
+    }
+
+    enum class Entry { Free, RegularFile, Other };
+
+    Entry Look(int folder, const std::string& last) const {
+        if (last.empty() || last == "." || last == "..") return Entry::Other;
+        struct stat info {};
+        if (::fstatat(folder, last.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Entry::Free : Entry::Other;
+        return S_ISREG(info.st_mode) && OnHeldVolume(info) ? Entry::RegularFile : Entry::Other;
+    }
+};
+
+Destination::Destination() : impl_(std::make_unique<Impl>()) {}
+
+Destination::~Destination() = default;
+
+bool Destination::Hold(const std::wstring& root) {
+    Impl& impl = *impl_;
+    impl.path = posix::LocalPath(root);
+    impl.root = Fd(::open(impl.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    if (impl.root.Get() == kNoFd || !IdentityOf(impl.root.Get(), impl.identity) ||
+        !Answers(impl.root.Get()) || !StillMounted(impl.identity.mountId)) {
+        impl.root.Reset();
+        return false;
+    }
+    return true;
+}
+
+bool Destination::StillHeld() const {
+    const Impl& impl = *impl_;
+    if (impl.root.Get() == kNoFd || !Answers(impl.root.Get())) return false;
+    const Fd fresh(::open(impl.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    FolderIdentity now;
+    if (fresh.Get() == kNoFd || !IdentityOf(fresh.Get(), now)) return false;
+    return now.device == impl.identity.device && now.inode == impl.identity.inode &&
+           now.mountId == impl.identity.mountId && StillMounted(impl.identity.mountId);
+}
+
+bool Destination::RemoveFile(const std::wstring& name) const {
+    const auto [folder, last] = impl_->ParentOf(name);
+    if (folder.Get() == kNoFd) return false;
+    switch (impl_->Look(folder.Get(), last)) {
+    case Impl::Entry::Free: return true;
+    case Impl::Entry::RegularFile: return ::unlinkat(folder.Get(), last.c_str(), 0) == 0;
+    case Impl::Entry::Other: return false;
+    }
+    return false;
+}
+
+bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) const {
+    const auto [fromFolder, fromLast] = impl_->ParentOf(from);
+    const auto [toFolder, toLast] = impl_->ParentOf(to);
+    if (fromFolder.Get() == kNoFd || toFolder.Get() == kNoFd) return false;
+    if (impl_->Look(fromFolder.Get(), fromLast) != Impl::Entry::RegularFile ||
+        impl_->Look(toFolder.Get(), toLast) == Impl::Entry::Other)
+        return false;
+    return ::renameat(fromFolder.Get(), fromLast.c_str(), toFolder.Get(), toLast.c_str()) == 0;
+}
+
+bool Destination::FlushRoot() const { return ::fsync(impl_->root.Get()) == 0; }
+
+namespace system_file {
+
+Handle OpenBeneath(const Destination& destination, const std::wstring& name, Access access) {
+    const Destination::Impl& held = destination.Held();
+    if (held.root.Get() == kNoFd) return kNoHandle;
+    // O_NONBLOCK: a FIFO with no reader fails at once instead of waiting for one.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    switch (access) {
+    case Access::Write: flags |= O_WRONLY | O_CREAT; break;
+    case Access::WriteNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+    case Access::ReadFromMedium: flags |= O_RDONLY; break;
+    }
+    Fd file(held.OpenBeneath(RelativePath(name), flags, 0666));
+    if (file.Get() == kNoFd) return kNoHandle;
+    // Emptied only once it is known to be a regular file of the held volume
+    // and the lock is ours.
+    struct stat info {};
+    const bool usable = ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
+                        held.OnHeldVolume(info) && ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0 &&
+                        (access != Access::Write || ::ftruncate(file.Get(), 0) == 0);
+    if (!usable) return kNoHandle;
+    // The file was flushed before it is read back, so its cached pages are
+    // clean and can be dropped: reads then come from the medium.
+    if (access == Access::ReadFromMedium) ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_DONTNEED);
+    return file.Release();
+}
+
+}  // namespace system_file
+
+}  // namespace platform

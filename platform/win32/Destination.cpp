@@ -1,0 +1,283 @@
+// The held destination on Windows: a handle to the root folder, with its
+// volume's serial number and the folder's file index. Files are opened by
+// NtCreateFile relative to the held handle (or to the held folder that holds
+// them), never as a reparse point, and each opened handle must lie on the
+// held volume: under Wine a Unix link on the stick is followed, but the
+// handle then shows the volume of the file it reaches.
+#include "platform/win32/WindowsApi.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/Destination.h"
+#include "platform/SystemFile.h"
+#include "platform/win32/SystemPath.h"
+
+namespace platform {
+
+namespace {
+
+constexpr NTSTATUS kStatusObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034);
+constexpr ULONG kFileOpen = 1;
+constexpr ULONG kFileCreate = 2;
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+using NtCreateFileCall = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES,
+                                          PIO_STATUS_BLOCK, PLARGE_INTEGER, ULONG, ULONG, ULONG,
+                                          ULONG, PVOID, ULONG);
+using NtSetInformationFileCall = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, int);
+constexpr int kFileRenameInformation = 10;
+
+// A call of the system's own library, which every process has loaded: the
+// relative open and the relative rename are had there only.
+template <typename Call>
+Call NtFunction(const char* name) {
+    return reinterpret_cast<Call>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), name)));
+}
+
+NtCreateFileCall NtCreateFileFunction() {
+    static const auto call = NtFunction<NtCreateFileCall>("NtCreateFile");
+    return call;
+}
+
+NtSetInformationFileCall NtSetInformationFileFunction() {
+    static const auto call = NtFunction<NtSetInformationFileCall>("NtSetInformationFile");
+    return call;
+}
+
+// A handle closed with its owner.
+class OwnedHandle {
+public:
+    explicit OwnedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~OwnedHandle() { Reset(); }
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.Release()) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = other.Release();
+        }
+        return *this;
+    }
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+    void Reset() {
+        if (Valid()) ::CloseHandle(Release());
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// What a relative open gave: the handle, or the status that refused it.
+struct Opened {
+    OwnedHandle handle;
+    NTSTATUS status = 0;
+};
+
+Opened OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access, ULONG share,
+                    ULONG disposition, ULONG options) {
+    Opened opened;
+    const NtCreateFileCall create = NtCreateFileFunction();
+    if (!create || name.empty() || name.size() * sizeof(wchar_t) > 0xFFFE) {
+        opened.status = kStatusObjectNameNotFound;
+        return opened;
+    }
+    UNICODE_STRING text;
+    text.Buffer = const_cast<wchar_t*>(name.c_str());
+    text.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    text.MaximumLength = text.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK io{};
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    opened.status = create(
+        &handle, access | SYNCHRONIZE, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL, share,
+        disposition, options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+    if (opened.status >= 0) opened.handle = OwnedHandle(handle);
+    return opened;
+}
+
+bool InformationOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+    return ::GetFileInformationByHandle(handle, &info) != FALSE;
+}
+
+}  // namespace
+
+struct Destination::Impl {
+    OwnedHandle root;
+    std::wstring path;
+    DWORD serial = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+
+    // A file of the held volume that is no link or reparse point.
+    bool OnHeldVolume(HANDLE handle, bool folder) const {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!InformationOf(handle, info) || info.dwVolumeSerialNumber != serial) return false;
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+        const bool isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return folder ? isFolder : !isFolder && ::GetFileType(handle) == FILE_TYPE_DISK;
+    }
+
+    // The held folder that holds the name (the root itself, or a folder
+    // beneath it checked as the files are), and the name's last part.
+    std::pair<OwnedHandle, std::wstring> ParentOf(const std::wstring& name) const {
+        const std::size_t slash = name.find_last_of(L"\\/");
+        if (slash == std::wstring::npos) {
+            HANDLE copy = nullptr;
+            const HANDLE process = ::GetCurrentProcess();
+            if (!::DuplicateHandle(process, root.Get(), process, &copy, 0, FALSE,
+                                   DUPLICATE_SAME_ACCESS))
+                return {OwnedHandle(), name};
+            return {OwnedHandle(copy), name};
+        }
+        Opened folder =
+            OpenRelative(root.Get(), name.substr(0, slash),
+                         FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                         kShareAll, kFileOpen, FILE_DIRECTORY_FILE);
+        if (!folder.handle.Valid() || !OnHeldVolume(folder.handle.Get(), true))
+            return {OwnedHandle(), std::wstring()};
+        return {std::move(folder.handle), name.substr(slash + 1)};
+    }
+
+    enum class Entry { Free, RegularFile, Other };
+
+    // What stands at the name; a regular file is left open for access.
+    Entry Look(HANDLE folder, const std::wstring& last, ACCESS_MASK access,
+               OwnedHandle& file) const {
+        Opened opened = OpenRelative(folder, last, access | FILE_READ_ATTRIBUTES, kShareAll,
+                                     kFileOpen, FILE_NON_DIRECTORY_FILE);
+        if (opened.status == kStatusObjectNameNotFound) return Entry::Free;
+        if (!opened.handle.Valid() || !OnHeldVolume(opened.handle.Get(), false))
+            return Entry::Other;
+        file = std::move(opened.handle);
+        return Entry::RegularFile;
+    }
+};
+
+Destination::Destination() : impl_(std::make_unique<Impl>()) {}
+
+Destination::~Destination() = default;
+
+namespace {
+
+// The root folder as its path names it now, with its serial and index.
+bool OpenRoot(const std::wstring& path, ACCESS_MASK access, OwnedHandle& handle,
+              BY_HANDLE_FILE_INFORMATION& info) {
+    handle = OwnedHandle(::CreateFileW(SystemPath(path).c_str(), access, kShareAll, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return handle.Valid() && InformationOf(handle.Get(), info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+bool Destination::Hold(const std::wstring& root) {
+    Impl& impl = *impl_;
+    impl.path = root;
+    BY_HANDLE_FILE_INFORMATION info;
+    // The drive's root may itself report a reparse point (Wine does): it is
+    // the folder the user chose, so that is not held against it.
+    if (!OpenRoot(root, FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                  impl.root, info) &&
+        !OpenRoot(root, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES, impl.root,
+                  info)) {
+        impl.root.Reset();
+        return false;
+    }
+    impl.serial = info.dwVolumeSerialNumber;
+    impl.indexHigh = info.nFileIndexHigh;
+    impl.indexLow = info.nFileIndexLow;
+    return true;
+}
+
+bool Destination::StillHeld() const {
+    const Impl& impl = *impl_;
+    BY_HANDLE_FILE_INFORMATION held;
+    if (!impl.root.Valid() || !InformationOf(impl.root.Get(), held)) return false;
+    OwnedHandle fresh;
+    BY_HANDLE_FILE_INFORMATION now;
+    return OpenRoot(impl.path, FILE_READ_ATTRIBUTES, fresh, now) &&
+           now.dwVolumeSerialNumber == impl.serial && now.nFileIndexHigh == impl.indexHigh &&
+           now.nFileIndexLow == impl.indexLow;
+}
+
+bool Destination::RemoveFile(const std::wstring& name) const {
+    const auto [folder, last] = impl_->ParentOf(name);
+    if (!folder.Valid()) return false;
+    OwnedHandle file;
+    switch (impl_->Look(folder.Get(), last, DELETE, file)) {
+    case Impl::Entry::Free: return true;
+    case Impl::Entry::RegularFile: {
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        return ::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition,
+                                            sizeof disposition) != FALSE;
+    }
+    case Impl::Entry::Other: return false;
+    }
+    return false;
+}
+
+bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) const {
+    const auto [fromFolder, fromLast] = impl_->ParentOf(from);
+    const auto [toFolder, toLast] = impl_->ParentOf(to);
+    if (!fromFolder.Valid() || !toFolder.Valid()) return false;
+    OwnedHandle file;
+    OwnedHandle replaced;
+    if (impl_->Look(fromFolder.Get(), fromLast, DELETE, file) != Impl::Entry::RegularFile ||
+        impl_->Look(toFolder.Get(), toLast, 0, replaced) == Impl::Entry::Other)
+        return false;
+    replaced.Reset();
+    // The new name relative to its folder, in the variable-length record the
+    // system takes (the same layout as FILE_RENAME_INFORMATION).
+    const std::size_t nameBytes = toLast.size() * sizeof(wchar_t);
+    std::vector<unsigned char> record(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(record.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = toFolder.Get();
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::copy(toLast.begin(), toLast.end(), rename->FileName);
+    const NtSetInformationFileCall setInformation = NtSetInformationFileFunction();
+    IO_STATUS_BLOCK io{};
+    return setInformation &&
+           setInformation(file.Get(), &io, rename, static_cast<ULONG>(record.size()),
+                          kFileRenameInformation) >= 0;
+}
+
+bool Destination::FlushRoot() const {
+    // Folders take no flush on every file system (FAT refuses it); a
+    // removable drive then writes its folders through, as Windows mounts it
+    // for quick removal.
+    ::FlushFileBuffers(impl_->root.Get());
+    return true;
+}
+
+namespace system_file {
+
+Handle OpenBeneath(const Destination& destination, const std::wstring& name, Access access) {
+    const Destination::Impl& held = destination.Held();
+    if (!held.root.Valid()) return kNoHandle;
+    const auto [folder, last] = held.ParentOf(name);
+    if (!folder.Valid()) return kNoHandle;
+    const bool reading = access == Access::ReadFromMedium;
+    const ACCESS_MASK rights = reading ? GENERIC_READ : GENERIC_WRITE | FILE_READ_ATTRIBUTES;
+    // Unbuffered reads go to the medium; they take sector-aligned buffers and
+    // lengths only, which ReadFromMedium asks of its callers.
+    const ULONG options = FILE_NON_DIRECTORY_FILE | (reading ? FILE_NO_INTERMEDIATE_BUFFERING : 0);
+    Opened opened;
+    if (access != Access::WriteNew)
+        opened = OpenRelative(folder.Get(), last, rights, 0, kFileOpen, options);
+    if (access == Access::WriteNew ||
+        (access == Access::Write && opened.status == kStatusObjectNameNotFound))
+        opened = OpenRelative(folder.Get(), last, rights, 0, kFileCreate, options);
+    if (!opened.handle.Valid() || !held.OnHeldVolume(opened.handle.Get(), false)) return kNoHandle;
+    // Emptied only once it is known to be a regular file of the held volume.
+    if (access == Access::Write && !::SetEndOfFile(opened.handle.Get())) return kNoHandle;
+    return reinterpret_cast<Handle>(opened.handle.Release());
+}
+
+}  // namespace system_file
+
+}  // namespace platform
