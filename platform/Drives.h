@@ -17,6 +17,12 @@ std::wstring DriveRoot(wchar_t letter);
 // The type of the drive whose root is given.
 unsigned DriveType(const std::wstring& root);
 
+// True while the drive's root can be reached. On Windows the root exists; on
+// Linux a removable volume is mounted at it now (the mount table decides: a
+// mount-point folder stays behind on the system disk when its medium goes)
+// and its file system answers.
+bool DriveReady(const std::wstring& root);
+
 // The volume's own name to show beside its root, or empty: on Linux its
 // label where the mount point does not already say it; Windows shows none.
 std::wstring VolumeName(const std::wstring& root);

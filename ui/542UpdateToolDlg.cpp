@@ -6,7 +6,6 @@
 #include "i18n/Languages.h"
 #include "i18n/TextNumbers.h"
 #include "platform/App.h"
-#include "platform/FileSystem.h"
 #include "platform/Icon.h"
 #include "platform/ModuleDir.h"
 #include "platform/PaintDC.h"
@@ -165,7 +164,7 @@ void C542UpdateToolDlg::OnClickedCopy() {
     std::wstring label;
     m_cbDrive.GetLBText(selected, label);
     const std::wstring root = RootOfLabel(label);
-    while (!PathExists(root)) {
+    while (!DriveReady(root)) {
         const std::wstring text =
             FormatLangString(LoadLangString(m_nLangOffset, kNotReadyText), root);
         if (MessageBox(text, LoadLangString(m_nLangOffset, kErrorCaption),
@@ -201,7 +200,7 @@ void C542UpdateToolDlg::ShowBox(unsigned textBase, unsigned captionBase, unsigne
 void C542UpdateToolDlg::RefreshDriveList() {
     m_cbDrive.ResetContent();
     for (const std::wstring& root :
-         ListedDriveRoots(LogicalDriveMask(), DriveRoot, DriveType, PathExists))
+         ListedDriveRoots(LogicalDriveMask(), DriveRoot, DriveType, DriveReady))
         m_cbDrive.AddString(DriveLabel(root, m_nLangOffset));
     if (m_cbDrive.GetCount() < 1)
         GetDlgItem(IDC_BUTTON_COPY).EnableWindow(false);

@@ -2,6 +2,12 @@
 // drive's root is its mount point.
 #include "platform/Drives.h"
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "platform/posix/BlockDevices.h"
 #include "platform/posix/MountTable.h"
 #include "platform/posix/PosixApi.h"
@@ -43,6 +49,24 @@ std::wstring DriveRoot(wchar_t letter) {
 
 unsigned DriveType(const std::wstring& root) {
     return Letters().Present(posix::LocalPath(root)) ? kDriveRemovable : kDriveNoRootDir;
+}
+
+bool DriveReady(const std::wstring& root) {
+    std::string path = posix::LocalPath(root);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::vector<posix::Volume> volumes =
+        posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf);
+    if (std::none_of(volumes.begin(), volumes.end(),
+                     [&](const posix::Volume& volume) { return volume.mountPoint == path; }))
+        return false;
+    // A file system whose server has gone (FUSE: "transport endpoint is not
+    // connected") fails here, although stat may still answer from the cache.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct statvfs info {};
+    const bool answers = ::fstatvfs(fd, &info) == 0;
+    ::close(fd);
+    return answers;
 }
 
 std::wstring VolumeName(const std::wstring& root) {

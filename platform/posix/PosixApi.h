@@ -5,7 +5,7 @@
 // - Thread.h (threads, events, the wait on two events, the time-critical
 //   priority as a real-time policy where the user may set one);
 // - SystemFile.h (no sharing as an exclusive flock; reads from the medium
-//   after dropping the file's cached pages), FileSystem.h, Text.h
+//   after dropping the file's cached pages), Destination.h, Text.h
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
 // - Profile.h, changing files in place (other lines stay as they were), and
 //   the settings folder beside the program or under $XDG_CONFIG_HOME;

@@ -1,6 +1,8 @@
 // Logical drives and drive types on Win32.
 #include "platform/win32/WindowsApi.h"
 
+#include <io.h>
+
 #include <cstddef>
 
 #include "platform/Drives.h"
@@ -28,6 +30,8 @@ std::uint32_t LogicalDriveMask() { return ::GetLogicalDrives(); }
 std::wstring DriveRoot(wchar_t letter) { return {letter, L':', L'\\'}; }
 
 unsigned DriveType(const std::wstring& root) { return ::GetDriveTypeW(root.c_str()); }
+
+bool DriveReady(const std::wstring& root) { return ::_waccess_s(root.c_str(), 0) == 0; }
 
 std::wstring VolumeName(const std::wstring&) { return {}; }
 

@@ -9,7 +9,7 @@
 //   Controls.h, App.h, Icon.h; and Window.h (PostMessage);
 // - Thread.h (threads from the C runtime, events, the wait on two events),
 //   SystemFile.h (reads from the medium unbuffered, with VirtualAlloc'd
-//   buffers; \\?\ for long paths), FileSystem.h, Text.h (the thread's ANSI
+//   buffers; \\?\ for long paths), Destination.h, Text.h (the thread's ANSI
 //   code page), Drives.h, Profile.h, ModulePath.h, Shell.h;
 // - the program's entry (WinMain.cpp, linked into the program only), which
 //   first limits the DLL search to the system folder.

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/File.h"
-#include "platform/FileSystem.h"
 #include "platform/MediumFile.h"
 #include "platform/SystemFile.h"
 #include "platform/Text.h"
@@ -217,18 +216,6 @@ TEST(FileLayerTest, FullMediumIsDiskFull) {
     EXPECT_EQ(cause, FileErrorCause::DiskFull);
     EXPECT_EQ(static_cast<int>(cause), 13);
     EXPECT_NO_THROW(file.Close()) << "nothing is left to write after the failure";
-}
-
-TEST(FileLayerTest, PathExists) {
-    testing_support::TempFolder folder;
-    fs::create_directory(folder.Path() / "sub");
-    WriteBytes(folder.Path() / "sub" / "file.bin", "x");
-    EXPECT_TRUE(platform::PathExists(folder.Prefix()));
-    EXPECT_TRUE(platform::PathExists(folder.Prefix() + L"sub"));
-    EXPECT_TRUE(platform::PathExists(folder.Prefix() + L"sub\\file.bin"))
-        << "Windows-style separator";
-    EXPECT_FALSE(platform::PathExists(folder.Prefix() + L"sub\\missing.bin"));
-    EXPECT_FALSE(platform::PathExists(folder.Prefix() + L"missing\\"));
 }
 
 TEST(FileLayerTest, WidensAnsiAsWindows1252) {
