@@ -25,6 +25,17 @@ if(WIN32)
   target_link_options(ut_options INTERFACE -Wl,--gc-sections)
 endif()
 
+if(NOT WIN32)
+  # The hardening Debian builds its programs with: checked buffer functions
+  # (glibc needs optimisation for them, and the sanitizers bring their own
+  # checks), a stack protector, and relocations made read-only at start-up.
+  if(NOT UT_SANITIZE)
+    target_compile_definitions(ut_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  endif()
+  target_compile_options(ut_options INTERFACE -fstack-protector-strong)
+  target_link_options(ut_options INTERFACE LINKER:-z,relro,-z,now)
+endif()
+
 if(UT_SANITIZE)
   add_compile_options(-fsanitize=${UT_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${UT_SANITIZE})

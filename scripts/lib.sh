@@ -11,6 +11,7 @@ UT_PACKAGES=(
   fuse3 libfuse3-dev
   qt6-base-dev libqt6svg6
   pkg-config libmount-dev libudev-dev libx11-dev libxtst-dev e2fsprogs dosfstools dpkg-dev xdg-utils file
+  lintian desktop-file-utils appstream man-db
 )
 
 ut_say() { printf '== %s\n' "$*" >&2; }
@@ -67,15 +68,24 @@ ut_wine_drive() {
 # of the prefix stays running.
 ut_stop_wine() { [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null; true; }
 
-# Starts Xvfb on a free display unless one is given; sets DISPLAY.
+# Starts Xvfb on a display of its own and sets DISPLAY. Xvfb picks the free
+# display number itself and says which, so that several runs and tests can
+# start one at the same time.
 ut_start_xvfb() {
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local number
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   UT_XVFB_PID=$!
-  export DISPLAY=":$n"
-  local i
-  for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+  local _
+  for _ in $(seq 50); do
+    if [ -s "$number" ]; then
+      export DISPLAY=":$(head -n 1 "$number")"
+      rm -f "$number"
+      return 0
+    fi
+    sleep 0.1
+  done
+  rm -f "$number"
   ut_say "Xvfb did not start"; return 1
 }
 ut_stop_xvfb() { [ -n "${UT_XVFB_PID:-}" ] && kill "$UT_XVFB_PID" 2>/dev/null; UT_XVFB_PID=; true; }

@@ -11,7 +11,7 @@ cd "$UT_ROOT"
 
 ut_install_packages
 
-presets=(linux linux-tsan windows-x86 windows-x64 fuzz)
+presets=(linux linux-tsan linux-release windows-x86 windows-x64 fuzz)
 for preset in "${presets[@]}"; do
   ut_say "building $preset"
   cmake --preset "$preset" >/dev/null

@@ -1,8 +1,10 @@
 # Packs the build with CPack and checks the archive (the ZIP on Windows, the
 # .tar.gz on Linux): one folder, named as the package, holding the program
 # (when PROGRAM is set), the five instruction documents and PROG/ with
-# verup.inf and exactly the files that verup.inf names; on Linux also the
-# desktop entry and the icons under share/.
+# verup.inf and exactly the files that verup.inf names; on Linux also
+# bin/verupgen and under share/ the desktop entry and the AppStream metadata
+# named by DESKTOP_ID, the icons, the manual pages, the copyright and the
+# changelog.
 include(${BUILD_DIR}/CPackConfig.cmake)
 set(PACKAGE_NAME ${CPACK_PACKAGE_FILE_NAME})
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -64,8 +66,14 @@ endforeach()
 list(APPEND expected ${PACKAGE_NAME}/PROG/verup.inf)
 if(CPACK_GENERATOR STREQUAL "TGZ")
   list(APPEND expected
-    ${PACKAGE_NAME}/share/applications/542UpdateTool.desktop
-    ${PACKAGE_NAME}/share/icons/hicolor/scalable/apps/542UpdateTool.svg)
+    ${PACKAGE_NAME}/bin/verupgen
+    ${PACKAGE_NAME}/share/applications/${DESKTOP_ID}.desktop
+    ${PACKAGE_NAME}/share/metainfo/${DESKTOP_ID}.metainfo.xml
+    ${PACKAGE_NAME}/share/icons/hicolor/scalable/apps/542UpdateTool.svg
+    ${PACKAGE_NAME}/share/man/man1/542UpdateTool.1.gz
+    ${PACKAGE_NAME}/share/man/man1/verupgen.1.gz
+    ${PACKAGE_NAME}/share/doc/542updatetool/copyright
+    ${PACKAGE_NAME}/share/doc/542updatetool/changelog.gz)
   foreach(size 16 24 32 48 64 128 256)
     list(APPEND expected ${PACKAGE_NAME}/share/icons/hicolor/${size}x${size}/apps/542UpdateTool.png)
   endforeach()
