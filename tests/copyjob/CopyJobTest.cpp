@@ -381,36 +381,59 @@ TEST(CopyJobRunTest, LinksAndSpecialFilesOnTheDriveAreNeverFollowed) {
     }
 }
 
-#ifndef _WIN32
-// A tmpfs of the test's own, lazily unmounted as the last file's step begins:
-// the job's held root still takes every write, and the path names the bare
-// mount-point folder on the system disk again. However far the job got, the
-// run fails naming the last file, and nothing lands in the bare folder.
-TEST(CopyJobRunTest, DriveUnmountedDuringTheLastFileFails) {
+// The drive's medium goes as the last file's step begins and a bare folder
+// stands at its root: natively a tmpfs of the test's own is lazily unmounted,
+// and its mount-point folder is left on the system disk while the job's held
+// root still takes every write; under Wine drive E:'s folder is moved away
+// and an empty one made in its place. However far the job got, the run fails
+// naming the last file, and nothing lands in the bare folder.
+TEST(CopyJobRunTest, DriveGoneDuringTheLastFileFails) {
     constexpr std::size_t kLastBytes = 64 << 20;
     testing_support::TempFolder temp;
-    const Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+    Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
     fs::create_directories(folders.update);
     fs::create_directories(folders.drive);
     WriteManifest(folders, NameRecord("a.bin") + NameRecord("last.bin"));
     WriteBytes(folders.update / "a.bin", PatternBytes(10));
     WriteBytes(folders.update / "last.bin", PatternBytes(kLastBytes));
+#ifdef _WIN32
+    const char* driveE = std::getenv("UT_DRIVE_E_DIR");
+    UT_SKIP_UNLESS(driveE, "UT_DRIVE_E_DIR is not set: no drive E: (scripts/window-drives.sh)");
+    folders.drive = driveE;
+    const fs::path away = folders.drive.string() + ".away";
+    const std::wstring root = L"E:\\";
+    const auto takeOut = [&] {
+        fs::rename(folders.drive, away);
+        fs::create_directory(folders.drive);
+    };
+    const auto putBack = [&] {
+        std::error_code ignored;
+        if (!fs::exists(away)) return;
+        fs::remove_all(folders.drive, ignored);
+        fs::rename(away, folders.drive);
+        testing_support::EmptyFolder(folders.drive);
+    };
+#else
     UT_SKIP_UNLESS(::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") == 0,
                    "cannot mount a tmpfs (" << std::strerror(errno) << "); that needs root");
+    const std::wstring root = testing_support::FolderText(folders.drive);
+    const auto takeOut = [&] { ::umount2(folders.drive.c_str(), MNT_DETACH); };
+    const auto putBack = takeOut;
+#endif
 
     CDelCopyThread job;
     const auto posts = Decode(RunJob(
-        job, testing_support::FolderText(folders.drive),
-        testing_support::FolderText(folders.update), [&](const platform::PostedMessage& message) {
+        job, root, testing_support::FolderText(folders.update),
+        [&](const platform::PostedMessage& message) {
             const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
             if (message.message == WM_COPY_PROGRESS && name && name == std::wstring(L"last.bin"))
-                ::umount2(folders.drive.c_str(), MNT_DETACH);
+                takeOut();
         }));
-    ::umount2(folders.drive.c_str(), MNT_DETACH);
+    const std::set<std::string> inBareFolder = FilesBelow(folders.drive);
+    putBack();
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"last.bin"));
-    EXPECT_EQ(FilesBelow(folders.drive), std::set<std::string>{}) << "the bare folder stays empty";
+    EXPECT_EQ(inBareFolder, std::set<std::string>{}) << "the bare folder stays empty";
 }
-#endif
 
 }  // namespace

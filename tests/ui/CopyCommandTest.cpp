@@ -515,6 +515,32 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
     ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
 }
 
+// A medium taken out while the About box is open stays in the list, which
+// follows no change while a box is open. Copy then finds the drive not ready,
+// and nothing is written, not even into the folder the medium leaves behind.
+TEST_F(CopyCommandTest, AMediumTakenOutWhileABoxIsOpenIsNotReadyForCopy) {
+    UpdateFolder update;
+    update.Fill();
+    RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+        ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 0);
+        PostSysCommand(main, IDM_ABOUTBOX);
+        WindowHandle about = ExpectDialog(ui, main);
+        ASSERT_NE(about, nullptr);
+        mediumE.TakeOut();
+        ClickButton(about, cmd::Ok);
+        EXPECT_TRUE(WaitUntilGone(about));
+        ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 0);
+        ClickButton(main, IDC_BUTTON_COPY);
+        if (WindowHandle box = ExpectDialog(ui, main)) {
+            EXPECT_EQ(Answer(box, cmd::Cancel),
+                      BoxOf(0, BoxIcon::Error, kErrorCaption, kNotReadyText, DriveRoot(L'E')));
+        }
+    });
+    EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{}) << "the bare folder";
+    mediumE.PutBack();
+    EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{}) << "the medium";
+}
+
 TEST_F(CopyCommandTest, ADriveTakenOutWhileTheLastFileIsWrittenIsNoCompletedCopy) {
     UpdateFolder update;
     // The last file is large, so that it is still being written when the
