@@ -381,6 +381,46 @@ TEST(CopyJobRunTest, LinksAndSpecialFilesOnTheDriveAreNeverFollowed) {
     }
 }
 
+// Two copies of the program on one drive: the second run fails (a file of
+// its update is missing) while the first still writes its large last file.
+// The failed run removes only what it made; the first completes, and the
+// drive holds its whole update under its verup.inf, and nothing else.
+TEST(CopyJobRunTest, ASecondRunThatFailsLeavesTheFirstRunsUpdateWhole) {
+    testing_support::TempFolder temp;
+    const Folders first{temp.Path() / "PROG", temp.Path() / "drive"};
+    const Folders second{temp.Path() / "PROG2", first.drive};
+    for (const Folders& f : {first, second}) fs::create_directories(f.update);
+    fs::create_directories(first.drive);
+    WriteManifest(first, NameRecord("a.bin") + NameRecord("last.bin"));
+    WriteManifest(second, NameRecord("a.bin") + NameRecord("missing.bin"));
+    for (const Folders& f : {first, second}) WriteBytes(f.update / "a.bin", PatternBytes(10));
+    WriteBytes(first.update / "last.bin", PatternBytes(16 << 20));
+    const std::wstring root = testing_support::FolderText(first.drive);
+
+    std::vector<Post> secondPosts;
+    CDelCopyThread firstJob;
+    const auto firstPosts =
+        Decode(RunJob(firstJob, root, testing_support::FolderText(first.update),
+                      [&](const platform::PostedMessage& message) {
+                          const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
+                          if (message.message != WM_COPY_PROGRESS || !name ||
+                              name != std::wstring(L"last.bin") || !secondPosts.empty())
+                              return;
+                          CDelCopyThread secondJob;
+                          secondPosts = Decode(
+                              RunJob(secondJob, root, testing_support::FolderText(second.update)));
+                      }));
+    ASSERT_FALSE(secondPosts.empty());
+    EXPECT_EQ(secondPosts.back(), Done(CR_SRC_OPEN, L"missing.bin"));
+    ASSERT_FALSE(firstPosts.empty());
+    EXPECT_EQ(firstPosts.back(), Done(CR_OK));
+    EXPECT_EQ(FilesBelow(first.drive), (std::set<std::string>{"verup.inf", "a.bin", "last.bin"}));
+    for (const char* name : {"verup.inf", "a.bin", "last.bin"})
+        EXPECT_TRUE(testing_support::ReadBytes(first.drive / name) ==
+                    testing_support::ReadBytes(first.update / name))
+            << name;
+}
+
 // The drive's medium goes as the last file's step begins and a bare folder
 // stands at its root: natively a tmpfs of the test's own is lazily unmounted,
 // and its mount-point folder is left on the system disk while the job's held

@@ -4,10 +4,15 @@
 // E:, and closed with its Exit button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "i18n/LangString.h"
 #include "support/RemovableMedia.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "support/WindowDriver.h"
 #include "ui/DriveList.h"
 #include "ui/resource.h"
@@ -70,4 +75,42 @@ TEST_F(InstalledProgramTest, CopiesTheUpdateDataOntoTheDriveAndCloses) {
 
     ASSERT_TRUE(MouseClick(main, cmd::Cancel));
     EXPECT_TRUE(run.WaitForExit());
+}
+
+// The program killed while it writes a large file, as by a power cut or the
+// task manager: the drive holds no verup.inf, so the machine takes no update
+// whose files are cut or missing.
+TEST_F(InstalledProgramTest, KilledDuringALargeFileLeavesNoManifestOnTheDrive) {
+    testing_support::TempFolder folder;
+    fs::copy_file(kInstalledFolder / L"542UpdateTool.exe", folder.Path() / L"542UpdateTool.exe");
+    const fs::path update = folder.Path() / L"PROG";
+    fs::create_directory(update);
+    testing_support::WriteBytes(
+        update / L"verup.inf",
+        testing_support::NameRecord("A.BIN") + testing_support::NameRecord("LARGE.BIN"));
+    testing_support::WriteBytes(update / L"A.BIN", testing_support::PatternBytes(1000));
+    {
+        std::ofstream large(update / L"LARGE.BIN", std::ios::binary);
+        const std::string chunk = testing_support::PatternBytes(1 << 20);
+        for (int i = 0; i < 256; ++i) large << chunk;
+    }
+    {
+        ProgramRun run((folder.Path() / L"542UpdateTool.exe").wstring());
+        ASSERT_TRUE(run.Started());
+        const WindowHandle main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(MouseClick(main, IDC_BUTTON_COPY));
+        ASSERT_TRUE(testing_support::WaitUntil(
+            [&] {
+                std::error_code absent;
+                const auto size = fs::file_size(drive / L"LARGE.BIN", absent);
+                return !absent && size > 0;
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(1)))
+            << "the large file never appeared";
+        // Leaving the scope ends the program at once.
+    }
+    const std::vector<std::wstring> onDrive = FilesOn(drive);
+    EXPECT_LT(fs::file_size(drive / L"LARGE.BIN"), 256u << 20) << "killed while it was written";
+    EXPECT_EQ(std::count(onDrive.begin(), onDrive.end(), L"verup.inf"), 0);
 }
