@@ -1,8 +1,9 @@
 // Copy benchmark: about 100 MB in 20 files through the copy job (a real
-// worker thread, real posts to a receiver; every file read back after it is
-// written) against cp of the same files followed by a sync of the
-// destination's file system and cmp of each copy, and against cp and sync
-// alone, in the same run.
+// worker thread, real posts to a receiver; the whole update read back from
+// the medium after the last file is written, then the manifest renamed into
+// place) against cp of the same files followed by a sync of the
+// destination's file system and a read of every copy past the cache (dd
+// iflag=direct), and against cp and sync alone, in the same run.
 // Usage: copy_bench FOLDER   (FOLDER on the medium to measure, e.g. a tmpfs)
 #include <algorithm>
 #include <chrono>
@@ -77,14 +78,17 @@ double TimeCopyJob(const fs::path& update, const fs::path& destination) {
 }
 
 // cp of the same files and a sync of the destination's file system; with
-// compare, then cmp of every copy against its source, as the job reads back.
-double TimeCp(const fs::path& update, const fs::path& destination, bool compare) {
+// readBack, then a read of every copy from the medium, past the cache, as the
+// job reads the update back (where the file system takes no direct reads,
+// its cached pages dropped first).
+double TimeCp(const fs::path& update, const fs::path& destination, bool readBack) {
     const std::string from = "'" + update.string() + "'";
     const std::string to = "'" + destination.string() + "'";
     std::string command = "cp " + from + "/* " + to + "/ && sync -f " + to;
-    if (compare)
-        command +=
-            " && for f in " + from + "/*; do cmp -s \"$f\" " + to + "/\"${f##*/}\" || exit 1; done";
+    if (readBack)
+        command += " && for f in " + to +
+                   "/*; do dd if=\"$f\" of=/dev/null bs=1M iflag=direct status=none 2>/dev/null "
+                   "|| dd if=\"$f\" of=/dev/null bs=1M iflag=nocache status=none || exit 1; done";
     const auto start = Clock::now();
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "cp failed\n");
@@ -105,12 +109,12 @@ int main(int argc, char** argv) {
     const fs::path destination = root / "drive";
     MakeUpdateFolder(update);
 
-    std::vector<double> ours, cp, cpCmp;
+    std::vector<double> ours, cp, cpRead;
     for (int round = 0; round < kRounds; ++round) {
         EmptyFolder(destination);
         ours.push_back(TimeCopyJob(update, destination));
         EmptyFolder(destination);
-        cpCmp.push_back(TimeCp(update, destination, true));
+        cpRead.push_back(TimeCp(update, destination, true));
         EmptyFolder(destination);
         cp.push_back(TimeCp(update, destination, false));
     }
@@ -119,14 +123,14 @@ int main(int argc, char** argv) {
     // The best round of each: what is left once other load on the machine is not.
     const double oursBest = *std::min_element(ours.begin(), ours.end());
     const double cpBest = *std::min_element(cp.begin(), cp.end());
-    const double cpCmpBest = *std::min_element(cpCmp.begin(), cpCmp.end());
+    const double cpReadBest = *std::min_element(cpRead.begin(), cpRead.end());
     std::printf("copied %d files, %zu MB, best of %d rounds\n", kFiles + 1,
                 kFiles * kFileBytes >> 20, kRounds);
-    std::printf("copy job with read-back: %.3f s (without its fixed 1 s pause before the result)\n",
+    std::printf("copy job with all its checks: %.3f s (without its fixed 1 s pause before the result)\n",
                 oursBest);
-    std::printf("cp + sync + cmp        : %.3f s\n", cpCmpBest);
-    std::printf("cp + sync              : %.3f s\n", cpBest);
-    std::printf("ratio ours / (cp + sync + cmp): %.2f\n", oursBest / cpCmpBest);
-    std::printf("ratio ours / (cp + sync)      : %.2f\n", oursBest / cpBest);
+    std::printf("cp + sync + direct read     : %.3f s\n", cpReadBest);
+    std::printf("cp + sync                   : %.3f s\n", cpBest);
+    std::printf("ratio ours / (cp + sync + direct read): %.2f\n", oursBest / cpReadBest);
+    std::printf("ratio ours / (cp + sync)              : %.2f\n", oursBest / cpBest);
     return 0;
 }

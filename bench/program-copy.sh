@@ -11,8 +11,9 @@
 # pressed with real input and the time runs until the box "Copying was
 # completed." is mapped (press_until_window: one X client that presses the key
 # and watches the server's events, so neither end waits for a poll). The same
-# files are copied with cp followed by sync, and with cp, sync and cmp (the
-# program reads every file back), onto a medium of the same kind. Rounds
+# files are copied with cp followed by sync, and with cp, sync and a read of
+# every copy past the cache (dd iflag=direct; the program reads the whole
+# update back from the medium), onto a medium of the same kind. Rounds
 # alternate between the program and the peers (UT_BENCH_ROUNDS, 5 unless
 # set); the best round of each counts. The last line is the ratio against
 # cp + sync without the program's fixed 1.05 s. Needs root (mounts) and the
@@ -104,8 +105,11 @@ copy_with_cp() {
   local start=$EPOCHREALTIME file
   cp "$program"/PROG/* "$peer"/
   sync -f "$peer"
-  if [ "${1:-}" = cmp ]; then
-    for file in "$program"/PROG/*; do cmp -s "$file" "$peer/${file##*/}"; done
+  if [ "${1:-}" = read-back ]; then
+    for file in "$peer"/*; do
+      dd if="$file" of=/dev/null bs=1M iflag=direct status=none 2>/dev/null ||
+        dd if="$file" of=/dev/null bs=1M iflag=nocache status=none
+    done
   fi
   since "$start"
 }
@@ -119,8 +123,8 @@ for round in $(seq "$rounds"); do
   done
   xdotool key Return
   plain+=("$(copy_with_cp)")
-  checked+=("$(copy_with_cp cmp)")
-  ut_say "round $round: program ${ours[-1]} s, cp + sync ${plain[-1]} s, cp + sync + cmp ${checked[-1]} s"
+  checked+=("$(copy_with_cp read-back)")
+  ut_say "round $round: program ${ours[-1]} s, cp + sync ${plain[-1]} s, cp + sync + direct read ${checked[-1]} s"
   sleep 0.5
 done
 
@@ -130,8 +134,8 @@ awk -v ours="$(best "${ours[@]}")" -v plain="$(best "${plain[@]}")" -v checked="
   printf "best of %d rounds each\n", rounds
   printf "program (%s), Copy pressed until \"Copying was completed.\": %.3f s (of it 1.05 s fixed: the start timer and the pause before the result)\n", target, ours
   printf "cp + sync of the same files: %.3f s\n", plain
-  printf "cp + sync + cmp of the same files: %.3f s\n", checked
+  printf "cp + sync + direct read of the same files: %.3f s\n", checked
   printf "ratio program / cp + sync: %.2f\n", ours / plain
-  printf "ratio program / cp + sync + cmp without the fixed 1.05 s: %.2f\n", (ours - 1.05) / checked
+  printf "ratio program / cp + sync + direct read without the fixed 1.05 s: %.2f\n", (ours - 1.05) / checked
   printf "ratio program / cp + sync without the fixed 1.05 s: %.2f\n", (ours - 1.05) / plain
 }'
