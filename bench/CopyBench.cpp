@@ -126,8 +126,9 @@ int main(int argc, char** argv) {
     const double cpReadBest = *std::min_element(cpRead.begin(), cpRead.end());
     std::printf("copied %d files, %zu MB, best of %d rounds\n", kFiles + 1,
                 kFiles * kFileBytes >> 20, kRounds);
-    std::printf("copy job with all its checks: %.3f s (without its fixed 1 s pause before the result)\n",
-                oursBest);
+    std::printf(
+        "copy job with all its checks: %.3f s (without its fixed 1 s pause before the result)\n",
+        oursBest);
     std::printf("cp + sync + direct read     : %.3f s\n", cpReadBest);
     std::printf("cp + sync                   : %.3f s\n", cpBest);
     std::printf("ratio ours / (cp + sync + direct read): %.2f\n", oursBest / cpReadBest);

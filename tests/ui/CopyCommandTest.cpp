@@ -112,25 +112,27 @@ std::vector<std::wstring> AllCopiedNames() {
 }
 
 // The drive holds exactly the files whole, each as it is in the update
-// folder, and the file partial (when named) not as it is there: cut short,
-// or garbled by a medium that lied about it.
+// folder, and the files partial (when named) not as they are there: cut
+// short, or garbled by a medium that lied about them.
 void ExpectDriveHolds(const fs::path& drive, const UpdateFolder& update,
-                      const std::vector<std::wstring>& whole, const std::wstring& partial = {}) {
+                      const std::vector<std::wstring>& whole,
+                      const std::vector<std::wstring>& partial = {}) {
     std::vector<std::wstring> expected = whole;
-    if (!partial.empty()) expected.push_back(partial);
+    expected.insert(expected.end(), partial.begin(), partial.end());
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(FilesOn(drive), expected);
     for (const std::wstring& name : whole)
         EXPECT_TRUE(testing_support::ReadBytes(drive / name) ==
                     testing_support::ReadBytes(update.Path() / name))
             << Utf8(name) << " differs from the update folder's";
-    if (partial.empty()) return;
-    const std::string onDrive = testing_support::ReadBytes(drive / partial);
-    const std::string source = testing_support::ReadBytes(update.Path() / partial);
-    EXPECT_FALSE(onDrive == source) << Utf8(partial) << " is whole on the drive";
-    if (onDrive.size() < source.size()) {
-        EXPECT_TRUE(source.compare(0, onDrive.size(), onDrive) == 0)
-            << Utf8(partial) << " is not its start";
+    for (const std::wstring& name : partial) {
+        const std::string onDrive = testing_support::ReadBytes(drive / name);
+        const std::string source = testing_support::ReadBytes(update.Path() / name);
+        EXPECT_FALSE(onDrive == source) << Utf8(name) << " is whole on the drive";
+        if (onDrive.size() < source.size()) {
+            EXPECT_TRUE(source.compare(0, onDrive.size(), onDrive) == 0)
+                << Utf8(name) << " is not its start";
+        }
     }
 }
 
@@ -296,9 +298,9 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
         unsigned textBase;
         std::wstring name;  // in the text
         std::vector<std::wstring> whole;
-        std::wstring partial;
+        std::vector<std::wstring> partial;
     } cases[] = {
-        // A failed run takes its manifest off the drive again.
+        // A failed run leaves no manifest on the drive.
         {"disk full",
          0,
          "UT_FULL_MEDIUM_HOLDER",
@@ -306,8 +308,10 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
          kDiskFullText,
          L"TAVRIO.BIN",
          {L"VERSION.TXT", L"MENU.DAT"},
-         L"TAVRIO.BIN"},
-        // The medium takes every byte but keeps only its first 64 KiB.
+         {L"TAVRIO.BIN"}},
+        // The medium takes every byte but keeps only its first 64 KiB: every
+        // file is written, and the read-back of the whole update names the
+        // first that differs.
         {"lying medium",
          3000,
          "UT_LYING_MEDIUM_HOLDER",
@@ -315,7 +319,7 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
          kCopyFailedText,
          L"TAVRIO.BIN",
          {L"VERSION.TXT", L"MENU.DAT"},
-         L"TAVRIO.BIN"},
+         {L"TAVRIO.BIN", L"FONTS.DAT"}},
         {"write-protected",
          2000,
          "UT_READONLY_MEDIUM_HOLDER",
@@ -536,7 +540,10 @@ TEST_F(CopyCommandTest, AMediumTakenOutWhileABoxIsOpenIsNotReadyForCopy) {
                       BoxOf(0, BoxIcon::Error, kErrorCaption, kNotReadyText, DriveRoot(L'E')));
         }
     });
-    EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{}) << "the bare folder";
+    // On Linux the medium leaves its mount-point folder behind; under Wine
+    // the drive's folder goes with it.
+    if (fs::exists(mediumFolderE))
+        EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{}) << "the bare folder";
     mediumE.PutBack();
     EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{}) << "the medium";
 }
