@@ -95,3 +95,25 @@ private:
     std::filesystem::path driveFolder_;
     bool inserted_ = false;
 };
+
+#ifndef _WIN32
+// A memory medium mounted at folder, below /media, for the object's lifetime,
+// as a desktop mounts a stick at whatever its name makes of the folder.
+class MediumAt {
+public:
+    explicit MediumAt(std::filesystem::path folder);
+    ~MediumAt();
+    MediumAt(const MediumAt&) = delete;
+    MediumAt& operator=(const MediumAt&) = delete;
+
+    // True once the program's drives show it.
+    bool Inserted() const { return inserted_; }
+    // The drive's root as the program's drives name it.
+    std::wstring Root() const;
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+    bool inserted_ = false;
+};
+#endif

@@ -155,6 +155,17 @@ std::wstring MediumInK::Root() const { return RootOf(driveFolder_); }
 
 fs::path MediumInK::Folder() const { return driveFolder_; }
 
+MediumAt::MediumAt(fs::path folder) : folder_(std::move(folder)) {
+    mounted_ = MountMemory(folder_, 0, "size=1m");
+    inserted_ = mounted_ && AwaitListed(folder_, true);
+}
+
+MediumAt::~MediumAt() {
+    if (mounted_ && Unmount(folder_)) AwaitListed(folder_, false);
+}
+
+std::wstring MediumAt::Root() const { return RootOf(folder_); }
+
 UnansweringMedium::UnansweringMedium(fs::path folder) : own_(folder), folder_(std::move(folder)) {
     own_.TakeOut();
     // A medium of 16 MiB, far more than the tests write: it does not lie.
