@@ -6,6 +6,13 @@
 // (DriveNotificationTest.cpp has the cases that need only those).
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+
 #include "i18n/LangString.h"
 #include "platform/Drives.h"
 #include "support/RemovableMedia.h"
@@ -14,6 +21,11 @@
 #include "ui/DriveListChecks.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
+#ifndef _WIN32
+#include "platform/qt/VolumeNotifications.h"
+#include "platform/qt/VolumeNotifier.h"
+#include "support/MountNamespace.h"
+#endif
 
 using namespace platform;
 using namespace ui_driver;
@@ -119,6 +131,47 @@ TEST_F(DriveListWindowTest, TheListFollowsRealMountsAndUnmounts) {
         mediumE.TakeOut();
         mediumF.TakeOut();
         EXPECT_TRUE(WaitFor([&] { return entries().empty(); }));
+        ExpectList(main, L"", -1);
+        EXPECT_FALSE(IsControlEnabled(main, IDC_BUTTON_COPY));
+    });
+}
+#endif
+
+#ifndef _WIN32
+namespace {
+
+// An empty file system over /proc in a private mount namespace, as on a
+// system where /proc is not mounted; /proc is back at destruction.
+class HiddenProc {
+public:
+    HiddenProc() {
+        const std::string error = testing_support::EnterPrivateMediaNamespace();
+        EXPECT_EQ(error, "");
+        hidden_ = error.empty() && ::mount("ut-no-proc", "/proc", "tmpfs", 0, "size=4k") == 0;
+    }
+    ~HiddenProc() {
+        if (hidden_) ::umount2("/proc", MNT_DETACH);
+    }
+    HiddenProc(const HiddenProc&) = delete;
+    HiddenProc& operator=(const HiddenProc&) = delete;
+
+    bool Hidden() const { return hidden_; }
+
+private:
+    bool hidden_ = false;
+};
+
+}  // namespace
+
+// Without /proc the mount table can be neither read nor watched: the program
+// starts its volume watcher as ever, and the window comes up with no drive.
+TEST(WithoutProcTest, TheMainWindowComesUpWithAnEmptyList) {
+    UT_SKIP_UNLESS(::geteuid() == 0, "a private mount namespace needs root");
+    const HiddenProc proc;
+    ASSERT_TRUE(proc.Hidden());
+    ASSERT_FALSE(std::filesystem::exists("/proc/self/mountinfo"));
+    const qt::VolumeNotifier volumes(qt::BroadcastVolumeChange);
+    RunMainWindow(0, [](unsigned, WindowHandle main) {
         ExpectList(main, L"", -1);
         EXPECT_FALSE(IsControlEnabled(main, IDC_BUTTON_COPY));
     });
