@@ -11,7 +11,9 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "i18n/LangString.h"
 #include "platform/Drives.h"
@@ -135,9 +137,30 @@ TEST_F(DriveListWindowTest, TheListFollowsRealMountsAndUnmounts) {
         EXPECT_FALSE(IsControlEnabled(main, IDC_BUTTON_COPY));
     });
 }
-#endif
 
-#ifndef _WIN32
+// A label is read from the device away from the window: a stick whose device
+// hangs every read is listed at once by its mount point, and named by its
+// label once the device answers, in its place and with the selection kept.
+TEST_F(DriveListWindowTest, AStickWhoseDeviceHangsIsListedAtOnceAndNamedWhenItAnswers) {
+    HangingStick stick("/media/ut-hanging", "HANGING");
+    ASSERT_TRUE(stick.Prepared());
+    RunMainWindow(0, [&](unsigned, WindowHandle main) {
+        const auto entries = [main] { return ComboEntries(main, IDC_COMBO_DRIVE); };
+        std::vector<std::wstring> expected = Labels(L"EF");
+        expected.push_back(L"/media/ut-hanging/ (Removable Disk)");
+        stick.PlugIn();
+        EXPECT_TRUE(WaitFor([&] { return entries() == expected; }));
+        EXPECT_FALSE(stick.Answered()) << "the window waited for the device";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(entries(), expected) << "the device answered while it hung";
+        PickComboEntry(main, IDC_COMBO_DRIVE, 1);
+        stick.Answer();
+        expected.back() = L"/media/ut-hanging/ (HANGING, Removable Disk)";
+        EXPECT_TRUE(WaitFor([&] { return entries() == expected; }));
+        EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 1);
+    });
+}
+
 namespace {
 
 // An empty file system over /proc in a private mount namespace, as on a
