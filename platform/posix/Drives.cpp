@@ -62,7 +62,8 @@ std::wstring RootText(const std::wstring& root) { return posix::PathText(root); 
 
 std::wstring VolumeName(const std::wstring& root) {
     const posix::Volume* volume = Letters().Known(posix::LocalPath(root));
-    return volume ? posix::WidePath(posix::VolumeDisplayName(*volume)) : std::wstring();
+    return volume ? posix::PathText(posix::WidePath(posix::VolumeDisplayName(*volume)))
+                  : std::wstring();
 }
 
 void posix::UpdateDrives(const VolumeNotify& notify) {

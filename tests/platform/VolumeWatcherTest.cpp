@@ -107,10 +107,11 @@ TEST_F(VolumeWatcherTest, AMountUnderMediaArrivesAndItsUnmountRemovesIt) {
 }
 
 // An ext4 image on a loop device: a system image outside /media, a medium
-// below it, named by its label once it has been read from the device.
+// below it, named by its label (a backslash in it as it is) once it has
+// been read from the device.
 TEST_F(VolumeWatcherTest, ALoopImageCountsOnlyBelowMedia) {
     const std::string image = "/media/ut-image.ext4";
-    Run("truncate -s 4M " + image + " && mkfs.ext4 -q -F -L UTSTICK " + image);
+    Run("truncate -s 4M " + image + " && mkfs.ext4 -q -F -L 'UT\\STICK' " + image);
     Run("mount -t tmpfs ut-mnt /mnt && mkdir /mnt/image && mount -o loop " + image + " /mnt/image");
     EXPECT_TRUE(NextNotices().empty());
     Run("umount /mnt/image");
@@ -122,7 +123,7 @@ TEST_F(VolumeWatcherTest, ALoopImageCountsOnlyBelowMedia) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].event, kDeviceArrival);
     EXPECT_EQ(DriveRoot(DriveLetterFromMask(notices[0].unitMask)), L"/media/image/");
-    const std::wstring entry = L"/media/image/ (UTSTICK, Removable Disk)";
+    const std::wstring entry = L"/media/image/ (UT\\STICK, Removable Disk)";
     if (DriveLabel(L"/media/image/", 0) != entry) {  // udev had no label for it
         EXPECT_EQ(DriveLabel(L"/media/image/", 0), L"/media/image/ (Removable Disk)");
         EXPECT_EQ(NextLabelNotices(),
