@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Messages.h"
+
 namespace platform {
 
 // Bit n set: drive letter A + n exists.
@@ -13,6 +15,11 @@ std::uint32_t LogicalDriveMask();
 // ending in '/', of the volume that has the letter (or last had it), and the
 // Windows form for a letter that no volume had yet.
 std::wstring DriveRoot(wchar_t letter);
+
+// The root as a person reads it in the list and in messages: on Linux a
+// mount point's backslashes as they are and its bytes that are not UTF-8 as
+// U+FFFD; on Windows the root itself.
+std::wstring RootText(const std::wstring& root);
 
 // The type of the drive whose root is given.
 unsigned DriveType(const std::wstring& root);
@@ -32,6 +39,12 @@ constexpr unsigned kDriveRemovable = 2;
 // Events of WM_DEVICECHANGE.
 constexpr unsigned kDeviceArrival = 0x8000;
 constexpr unsigned kDeviceRemoveComplete = 0x8004;
+
+// Sent to the dialogs with the VolumeBroadcast of a drive's letter when the
+// volume's own name (VolumeName) was found after its arrival: on Linux a
+// label is read from the device away from the windows' thread. Windows never
+// sends it.
+constexpr unsigned kVolumeNameFound = msg::App + 0x100;
 
 // The data of a volume arrival or removal: a header whose device type is
 // kDeviceTypeVolume, followed by the volume's drive letters as a mask. Laid

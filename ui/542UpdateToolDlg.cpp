@@ -56,6 +56,7 @@ const MessageMap& C542UpdateToolDlg::GetMessageMap() const {
         OnCommand(notify::ButtonClicked, IDC_BUTTON_INSTRUCTIONS, &Dlg::OnClickedInstructions),
         OnCommand(notify::ButtonClicked, IDC_BUTTON_COPY, &Dlg::OnClickedCopy),
         OnMessage(msg::DeviceChange, &Dlg::OnDeviceChange),
+        OnMessage(kVolumeNameFound, &Dlg::OnVolumeNameFound),
     };
     return map;
 }
@@ -105,13 +106,26 @@ void C542UpdateToolDlg::RelabelDriveList() {
     const int count = m_cbDrive.GetCount();
     if (count < 0) return;
     const int selected = m_cbDrive.GetCurSel();
+    DriveEntries relabelled;
     for (int i = 0; i < count; ++i) {
         std::wstring label;
         m_cbDrive.GetLBText(i, label);
+        const std::wstring root = m_driveEntries.RootOf(label);
+        if (root.empty()) continue;
         m_cbDrive.DeleteString(i);
-        m_cbDrive.InsertString(i, DriveLabel(RootOfLabel(label), m_nLangOffset));
+        m_cbDrive.InsertString(i, relabelled.Label(root, m_nLangOffset));
     }
+    m_driveEntries = std::move(relabelled);
     m_cbDrive.SetCurSel(selected);
+}
+
+int C542UpdateToolDlg::FindDrive(const std::wstring& root) const {
+    for (int i = 0; i < m_cbDrive.GetCount(); ++i) {
+        std::wstring label;
+        m_cbDrive.GetLBText(i, label);
+        if (m_driveEntries.RootOf(label) == root) return i;
+    }
+    return -1;
 }
 
 void C542UpdateToolDlg::OnSelChangeLanguage() {
@@ -163,10 +177,10 @@ void C542UpdateToolDlg::OnClickedCopy() {
     }
     std::wstring label;
     m_cbDrive.GetLBText(selected, label);
-    const std::wstring root = RootOfLabel(label);
+    const std::wstring root = m_driveEntries.RootOf(label);
     while (!DriveReady(root)) {
         const std::wstring text =
-            FormatLangString(LoadLangString(m_nLangOffset, kNotReadyText), root);
+            FormatLangString(LoadLangString(m_nLangOffset, kNotReadyText), RootText(root));
         if (MessageBox(text, LoadLangString(m_nLangOffset, kErrorCaption),
                        mb::IconError | mb::RetryCancel) != cmd::Retry)
             return;
@@ -188,7 +202,7 @@ void C542UpdateToolDlg::OnClickedCopy() {
         ShowBox(kNotCompletedText, kErrorCaption, mb::IconError);
 
     RefreshDriveList();
-    const int again = m_cbDrive.FindString(-1, root);
+    const int again = FindDrive(root);
     if (again >= 0) m_cbDrive.SetCurSel(again);
 }
 
@@ -199,9 +213,10 @@ void C542UpdateToolDlg::ShowBox(unsigned textBase, unsigned captionBase, unsigne
 
 void C542UpdateToolDlg::RefreshDriveList() {
     m_cbDrive.ResetContent();
+    m_driveEntries.Clear();
     for (const std::wstring& root :
          ListedDriveRoots(LogicalDriveMask(), DriveRoot, DriveType, DriveReady))
-        m_cbDrive.AddString(DriveLabel(root, m_nLangOffset));
+        m_cbDrive.AddString(m_driveEntries.Label(root, m_nLangOffset));
     if (m_cbDrive.GetCount() < 1)
         GetDlgItem(IDC_BUTTON_COPY).EnableWindow(false);
     else
@@ -218,11 +233,14 @@ bool C542UpdateToolDlg::OnDeviceChange(unsigned event, const DeviceBroadcastHead
     return Default() != 0;
 }
 
+// Only the entries' texts change: their order, roots and the selection stay.
+void C542UpdateToolDlg::OnVolumeNameFound() { RelabelDriveList(); }
+
 bool C542UpdateToolDlg::AddArrivedDrive(const DeviceBroadcastHeader& data) {
     if (data.deviceType != kDeviceTypeVolume) return true;
     const std::wstring root = DriveRoot(DriveLetterFromMask(AsVolume(data).unitMask));
     if (DriveType(root) != kDriveRemovable) return true;
-    if (m_cbDrive.AddString(DriveLabel(root, m_nLangOffset)) < 0) return false;
+    if (m_cbDrive.AddString(m_driveEntries.Label(root, m_nLangOffset)) < 0) return false;
     m_cbDrive.SetCurSel(m_cbDrive.GetCount() - 1);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Drives.h"
+#include "ui/DriveList.h"
 
 class C542UpdateToolDlg : public CDialog {
 public:
@@ -42,14 +43,19 @@ protected:
     void OnClickedInstructions();
     void OnClickedCopy();
     bool OnDeviceChange(unsigned event, const platform::DeviceBroadcastHeader* data);
+    void OnVolumeNameFound();
 
 private:
     // A box owned by the main window with an OK button, in its language.
     void ShowBox(unsigned textBase, unsigned captionBase, unsigned icon);
     void AppendAboutItem();
     void RelabelDriveList();
+    // The entry whose root this is, or -1.
+    int FindDrive(const std::wstring& root) const;
     // false: the list refused the entry, or the drive is not listed, and
     // the notification ends at once.
     bool AddArrivedDrive(const platform::DeviceBroadcastHeader& data);
     bool RemoveGoneDrive(const platform::DeviceBroadcastHeader& data);
+
+    DriveEntries m_driveEntries;
 };

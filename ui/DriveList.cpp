@@ -1,6 +1,9 @@
 #include "ui/DriveList.h"
 
+#include <algorithm>
+
 #include "i18n/LangString.h"
+#include "i18n/Languages.h"
 #include "i18n/TextNumbers.h"
 #include "platform/Drives.h"
 
@@ -23,15 +26,25 @@ wchar_t DriveLetterFromMask(std::uint32_t mask) {
 std::wstring DriveLabel(const std::wstring& root, std::int32_t langOffset) {
     const std::wstring kind = LoadLangString(langOffset, kRemovableDiskText);
     const std::wstring name = platform::VolumeName(root);
-    return root + L" (" + (name.empty() ? kind : name + L", " + kind) + L")";
+    return platform::RootText(root) + L" (" + (name.empty() ? kind : name + L", " + kind) + L")";
 }
 
-std::wstring RootOfLabel(const std::wstring& label) {
-    for (std::size_t end = label.find(L" ("); end != std::wstring::npos;
-         end = label.find(L" (", end + 1))
-        if (end > 0 && (label[end - 1] == L'\\' || label[end - 1] == L'/'))
-            return label.substr(0, end);
-    return label.substr(0, 3);
+std::wstring DriveEntries::Label(const std::wstring& root, std::int32_t langOffset) {
+    std::wstring label = DriveLabel(root, langOffset);
+    m_entries.emplace_back(label, root);
+    return label;
+}
+
+std::wstring DriveEntries::RootOf(const std::wstring& label) const {
+    const auto recorded = std::find_if(m_entries.rbegin(), m_entries.rend(),
+                                       [&](const auto& entry) { return entry.first == label; });
+    if (recorded != m_entries.rend()) return recorded->second;
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+        const std::wstring root = platform::DriveRoot(letter);
+        for (const std::int32_t offset : kLangOffsets)
+            if (DriveLabel(root, offset) == label) return root;
+    }
+    return {};
 }
 
 std::vector<std::wstring> ListedDriveRoots(

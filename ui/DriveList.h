@@ -4,21 +4,33 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The letter of the lowest set bit among bits 0 to 25 (0x10 gives E); '['
 // when none of them is set.
 wchar_t DriveLetterFromMask(std::uint32_t mask);
 
-// The entry of a drive in the list: the root and the language's name of a
-// removable disk, "E:\ (Removable Disk)"; a volume with a name of its own
-// (Linux) has it first: "/mnt/a/ (STICK, Removable Disk)".
+// The entry of a drive in the list: the root as a person reads it and the
+// language's name of a removable disk, "E:\ (Removable Disk)"; a volume with
+// a name of its own (Linux) has it first: "/mnt/a/ (STICK, Removable Disk)".
 std::wstring DriveLabel(const std::wstring& root, std::int32_t langOffset);
 
-// The root at the start of an entry: up to the first path separator that
-// " (" follows (E:\ , /media/stick/), else the first three characters; a
-// shorter entry stays whole.
-std::wstring RootOfLabel(const std::wstring& label);
+// The roots of the list's entries, recorded as the list labels them: an
+// entry keeps only its text, and a text need not tell its root (a mount point
+// may hold " (", or bytes that show as U+FFFD).
+class DriveEntries {
+public:
+    // The entry of root in the language, recorded.
+    std::wstring Label(const std::wstring& root, std::int32_t langOffset);
+    // The root of the entry with this text: the latest recorded with it, else
+    // the drive whose entry it is in one of the languages; empty for none.
+    std::wstring RootOf(const std::wstring& label) const;
+    void Clear() { m_entries.clear(); }
+
+private:
+    std::vector<std::pair<std::wstring, std::wstring>> m_entries;  // label, root
+};
 
 // The roots of the logical drives of mask that the list shows, by letter:
 // removable, not A or B, and reachable. The tests run in that order.

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/posix/BlockDevices.h"
+#include "platform/posix/LabelProbes.h"
 #include "platform/posix/MountTable.h"
 #include "platform/posix/PosixApi.h"
 #include "platform/posix/Volumes.h"
@@ -18,20 +20,30 @@ namespace platform {
 namespace {
 
 std::vector<posix::Volume> CurrentVolumes() {
-    std::vector<posix::Volume> volumes =
-        posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf);
-    for (posix::Volume& volume : volumes)
-        if (volume.label.empty() && !volume.device.empty())
-            volume.label = posix::FileSystemLabel(volume.device);
-    return volumes;
+    return posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf);
 }
+
+// One step of letters towards volumes; an arriving volume without a label
+// has it read from its device meanwhile.
+std::optional<posix::DriveLetters::Change> NextChange(posix::DriveLetters& letters,
+                                                      const std::vector<posix::Volume>& volumes) {
+    const std::optional<posix::DriveLetters::Change> change = letters.NextChange(volumes);
+    if (change && change->event == kDeviceArrival) {
+        const posix::Volume* volume = letters.Present(letters.Root(change->letter));
+        if (volume && volume->label.empty() && !volume->device.empty())
+            posix::ProbeLabel(volume->mountId, volume->device);
+    }
+    return change;
+}
+
+std::uint32_t Bit(wchar_t letter) { return 1u << (letter - L'A'); }
 
 // Lettered from the mount table when first asked, then only by UpdateDrives.
 posix::DriveLetters& Letters() {
     static posix::DriveLetters letters = [] {
         posix::DriveLetters initial;
         const std::vector<posix::Volume> volumes = CurrentVolumes();
-        while (initial.NextChange(volumes)) {
+        while (NextChange(initial, volumes)) {
         }
         return initial;
     }();
@@ -69,15 +81,25 @@ bool DriveReady(const std::wstring& root) {
     return answers;
 }
 
+std::wstring RootText(const std::wstring& root) { return posix::PathText(root); }
+
 std::wstring VolumeName(const std::wstring& root) {
     const posix::Volume* volume = Letters().Known(posix::LocalPath(root));
-    return volume ? posix::WidePath(posix::VolumeDisplayName(*volume)) : std::wstring();
+    return volume ? posix::PathText(posix::WidePath(posix::VolumeDisplayName(*volume)))
+                  : std::wstring();
 }
 
 void posix::UpdateDrives(const VolumeNotify& notify) {
     const std::vector<Volume> volumes = CurrentVolumes();
-    while (const std::optional<DriveLetters::Change> change = Letters().NextChange(volumes))
-        notify(change->event, 1u << (change->letter - L'A'));
+    while (const std::optional<DriveLetters::Change> change = NextChange(Letters(), volumes))
+        notify(change->event, Bit(change->letter));
+}
+
+void posix::UpdateLabels(const VolumeNotify& notify) {
+    for (const ProbedLabel& probed : TakeProbedLabels())
+        if (const std::optional<wchar_t> letter =
+                Letters().Relabel(probed.mountId, probed.device, probed.label))
+            notify(kVolumeNameFound, Bit(*letter));
 }
 
 }  // namespace platform

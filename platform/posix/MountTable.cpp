@@ -4,7 +4,6 @@
 #include <sys/sysmacros.h>
 
 #include <cstdio>
-#include <system_error>
 
 namespace platform::posix {
 
@@ -59,16 +58,16 @@ void MountWatcher::Release::operator()(libmnt_monitor* monitor) const {
 }
 
 MountWatcher::MountWatcher() : m_monitor(mnt_new_monitor()) {
-    if (!m_monitor) throw std::system_error(ENOMEM, std::generic_category(), "mnt_new_monitor");
-    int result = mnt_monitor_enable_kernel(m_monitor.get(), 1);
-    if (result == 0) result = mnt_monitor_get_fd(m_monitor.get()) < 0 ? -errno : 0;
-    if (result < 0)
-        throw std::system_error(-result, std::generic_category(), "mount table monitor");
+    // Watching needs /proc/self/mountinfo; without it nothing is watched.
+    if (m_monitor && (mnt_monitor_enable_kernel(m_monitor.get(), 1) != 0 ||
+                      mnt_monitor_get_fd(m_monitor.get()) < 0))
+        m_monitor.reset();
 }
 
-int MountWatcher::Fd() const { return mnt_monitor_get_fd(m_monitor.get()); }
+int MountWatcher::Fd() const { return m_monitor ? mnt_monitor_get_fd(m_monitor.get()) : -1; }
 
 bool MountWatcher::TakeChanges() {
+    if (!m_monitor) return false;
     bool changed = false;
     while (mnt_monitor_next_change(m_monitor.get(), nullptr, nullptr) == 0) changed = true;
     return changed;

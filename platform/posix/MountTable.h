@@ -20,7 +20,8 @@ std::vector<MountedFileSystem> ParseMountInfo(const std::string& text);
 // the table changes; any event loop can wait on it.
 class MountWatcher {
 public:
-    MountWatcher();  // throws std::system_error when the kernel table cannot be watched
+    MountWatcher();
+    // -1 when the table cannot be watched (no /proc): then nothing changes.
     int Fd() const;
     // Takes every pending change; true when there was one.
     bool TakeChanges();

@@ -19,17 +19,26 @@
 // SystemMenu.h, Controls.h, App.h, Icon.h) and Shell.h; those are the Qt
 // backend's (platform/qt/QtBackend.h).
 //
-// Paths are the program's Windows-style wide paths, used as Linux paths.
+// Paths are the program's Windows-style wide paths, used as Linux paths: a
+// backslash in wide text separates the parts, and what the kernel gave (a
+// mount point, the program's folder) keeps its own bytes, backslashes and
+// bytes that are not UTF-8 included.
 #include <string>
 
 #include "platform/Window.h"
 
 namespace platform::posix {
 
-// A wide path as a Linux path: UTF-8, backslashes made slashes.
+// A wide path as a Linux path: UTF-8, backslashes made slashes, and the
+// bytes that WidePath marked as they were.
 std::string LocalPath(const std::wstring& path);
-// A Linux path (UTF-8) as wide text; bytes that are not UTF-8 become U+FFFD.
+// A Linux path as wide text that LocalPath turns back into the same bytes:
+// UTF-8 decoded; a backslash, and each byte that is not part of well-formed
+// UTF-8, marked as the lone surrogate U+DC00 + byte.
 std::wstring WidePath(const std::string& path);
+// A path of WidePath as a person reads it: a marked backslash as itself, a
+// marked byte as U+FFFD.
+std::wstring PathText(const std::wstring& path);
 
 // The message queues behind PostMessage. A window registers a queue when it
 // opens and unregisters it when it goes; handles are never reused, so a post

@@ -132,6 +132,21 @@ const Volume* DriveLetters::Known(const std::string& root) const {
     return nullptr;
 }
 
+std::optional<wchar_t> DriveLetters::Relabel(int mountId, const std::string& device,
+                                             const std::string& label) {
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        std::optional<Slot>& slot = m_slots[i];
+        if (!slot || !slot->present || slot->volume.mountId != mountId ||
+            slot->volume.device != device || !slot->volume.label.empty())
+            continue;
+        const std::string before = VolumeDisplayName(slot->volume);
+        slot->volume.label = label;
+        if (VolumeDisplayName(slot->volume) == before) return std::nullopt;
+        return static_cast<wchar_t>(L'A' + i);
+    }
+    return std::nullopt;
+}
+
 std::string VolumeDisplayName(const Volume& volume) {
     const std::size_t slash = volume.mountPoint.find_last_of('/');
     const std::string lastPart =

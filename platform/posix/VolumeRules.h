@@ -76,6 +76,11 @@ public:
     const Volume* Present(const std::string& root) const;
     // The volume whose root this is, present or gone.
     const Volume* Known(const std::string& root) const;
+    // Gives the present volume of that mount and device the label, when it
+    // has none yet; the letter whose name to show (VolumeDisplayName)
+    // changed by it, or none.
+    std::optional<wchar_t> Relabel(int mountId, const std::string& device,
+                                   const std::string& label);
 
 private:
     struct Slot {

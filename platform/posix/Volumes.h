@@ -4,7 +4,10 @@
 // MountWatcher reported a change and the table settled for kMountSettleMs;
 // each change then reaches notify as Windows sends WM_DEVICECHANGE. The
 // letters are taken from the table the first time a drive function is asked,
-// so a watcher should ask one (LogicalDriveMask) when it starts.
+// so a watcher should ask one (LogicalDriveMask) when it starts. A volume
+// that udev names no label arrives without one; its label is read from the
+// device on another thread (LabelProbes.h), and UpdateLabels, called once
+// ProbedLabelsFd() is readable, gives it to the volume.
 #include <cstdint>
 #include <functional>
 
@@ -13,10 +16,14 @@ namespace platform::posix {
 // Mounting tools often change the table several times for one medium.
 constexpr int kMountSettleMs = 10;
 
-// event: kDeviceArrival or kDeviceRemoveComplete; unitMask: the letter's bit.
+// event: kDeviceArrival, kDeviceRemoveComplete or kVolumeNameFound;
+// unitMask: the letter's bit.
 using VolumeNotify = std::function<void(unsigned event, std::uint32_t unitMask)>;
 
 // On the thread that asks the drive functions (the user-interface thread).
 void UpdateDrives(const VolumeNotify& notify);
+// The same thread: the labels read meanwhile given to their volumes, and
+// kVolumeNameFound for each letter whose volume's name to show changed.
+void UpdateLabels(const VolumeNotify& notify);
 
 }  // namespace platform::posix

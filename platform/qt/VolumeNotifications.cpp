@@ -13,10 +13,11 @@ void BroadcastVolumeChange(unsigned event, std::uint32_t unitMask) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (const DialogWindow* dialog = dynamic_cast<DialogWindow*>(window))
             dialogs.push_back(dialog->Handle());
+    const unsigned message = event == kVolumeNameFound ? kVolumeNameFound : msg::DeviceChange;
     // A handler may end another dialog: each is asked only while it lives.
     for (WindowHandle dialog : dialogs)
         if (DialogWindow::Of(dialog))
-            SendToWindow(dialog, msg::DeviceChange, event, reinterpret_cast<LParam>(&volume));
+            SendToWindow(dialog, message, event, reinterpret_cast<LParam>(&volume));
 }
 
 }  // namespace platform::qt

@@ -8,7 +8,8 @@ namespace platform::qt {
 
 // Sends WM_DEVICECHANGE with event (kDeviceArrival or kDeviceRemoveComplete)
 // and volume data for the drive letters of unitMask to every open dialog, as
-// Windows broadcasts it to the top-level windows.
+// Windows broadcasts it to the top-level windows; for kVolumeNameFound that
+// message itself, with the same data.
 void BroadcastVolumeChange(unsigned event, std::uint32_t unitMask);
 
 }  // namespace platform::qt

@@ -3,10 +3,14 @@
 // mount table's watcher in a QSocketNotifier, the table left to settle for a
 // moment, then each change handed to notify in order, on the windows' thread,
 // once the drive letters show it; notify then sends WM_DEVICECHANGE to the
-// dialogs as Windows does. No timer runs while nothing changes.
+// dialogs as Windows does. Labels read from devices meanwhile reach notify
+// as kVolumeNameFound. No timer runs while nothing changes. Where the mount
+// table cannot be watched (no /proc), the letters stay as they were first
+// read.
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <memory>
 
 #include "platform/posix/MountTable.h"
 #include "platform/posix/Volumes.h"
@@ -19,7 +23,8 @@ public:
 
 private:
     posix::MountWatcher m_watcher;
-    QSocketNotifier m_readable;
+    std::unique_ptr<QSocketNotifier> m_mountsChanged;
+    QSocketNotifier m_labelsRead;
     QTimer m_settled;
     posix::VolumeNotify m_notify;
 };

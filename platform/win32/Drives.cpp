@@ -29,6 +29,8 @@ std::uint32_t LogicalDriveMask() { return ::GetLogicalDrives(); }
 
 std::wstring DriveRoot(wchar_t letter) { return {letter, L':', L'\\'}; }
 
+std::wstring RootText(const std::wstring& root) { return root; }
+
 unsigned DriveType(const std::wstring& root) { return ::GetDriveTypeW(root.c_str()); }
 
 bool DriveReady(const std::wstring& root) { return ::_waccess_s(root.c_str(), 0) == 0; }

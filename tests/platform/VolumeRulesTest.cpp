@@ -203,18 +203,36 @@ TEST(VolumeDisplayName, IsTheLabelUnlessTheMountPointSaysIt) {
     EXPECT_EQ(VolumeDisplayName(At(1, "/media/usb", "")), "");
 }
 
-TEST(WidePath, ReadsUtf8AndMarksWhatIsNot) {
-    EXPECT_EQ(WidePath("/media/\xC3\x9C"
-                       "ber/\xF0\x9F\x92\xBE"),
-              L"/media/\u00DCber/\U0001F4BE");
-    EXPECT_EQ(LocalPath(WidePath("/media/\xC3\x9C"
-                                 "ber/")),
-              "/media/\xC3\x9C"
-              "ber/");
-    EXPECT_EQ(WidePath("a\xFF"
-                       "b\xC3"),
-              L"a\uFFFDb\uFFFD");
-    EXPECT_EQ(WidePath("\xC0\xAF/\xED\xA0\x80"), L"\uFFFD/\uFFFD");  // overlong, surrogate
+// Whatever bytes the kernel gives come back from wide text as they were, and
+// only the program's own backslashes separate parts.
+TEST(WidePath, ReadsUtf8AndKeepsEveryOtherByte) {
+    const struct {
+        std::string local;
+        std::wstring wide;
+        std::wstring text;
+    } cases[] = {
+        {"/media/\xC3\x9C"
+         "ber/\xF0\x9F\x92\xBE",
+         L"/media/\u00DCber/\U0001F4BE", L"/media/\u00DCber/\U0001F4BE"},
+        {"a\xFF"
+         "b\xC3",
+         L"a\xDCFF"
+         L"b\xDCC3",
+         L"a\uFFFDb\uFFFD"},
+        {"\xC0\xAF/\xED\xA0\x80", L"\xDCC0\xDCAF/\xDCED\xDCA0\xDC80",  // overlong, surrogate
+         L"\uFFFD\uFFFD/\uFFFD\uFFFD\uFFFD"},
+        {"/media/a\\b/",
+         L"/media/a\xDC5C"
+         L"b/",
+         L"/media/a\\b/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WidePath(c.local), c.wide) << c.local;
+        EXPECT_EQ(LocalPath(c.wide), c.local) << c.local;
+        EXPECT_EQ(PathText(c.wide), c.text) << c.local;
+    }
+    EXPECT_EQ(LocalPath(WidePath("/media/a\\b/") + L"PROG\\sub\\x.bin"),
+              "/media/a\\b/PROG/sub/x.bin");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Drives.h"
+#include "platform/posix/LabelProbes.h"
 #include "platform/posix/MountTable.h"
 #include "platform/posix/Volumes.h"
 #include "support/MountNamespace.h"
@@ -25,6 +26,9 @@ namespace {
 struct Notice {
     unsigned event;
     std::uint32_t unitMask;
+    bool operator==(const Notice& other) const {
+        return event == other.event && unitMask == other.unitMask;
+    }
 };
 
 class VolumeWatcherTest : public ::testing::Test {
@@ -61,6 +65,17 @@ protected:
         return notices;
     }
 
+    // Waits for the labels read from devices and takes them.
+    static std::vector<Notice> NextLabelNotices() {
+        pollfd ready{posix::ProbedLabelsFd(), POLLIN, 0};
+        EXPECT_EQ(::poll(&ready, 1, 5000), 1) << "no label was read";
+        std::vector<Notice> notices;
+        posix::UpdateLabels([&](unsigned event, std::uint32_t unitMask) {
+            notices.push_back({event, unitMask});
+        });
+        return notices;
+    }
+
     posix::MountWatcher m_watcher;
     static inline std::string s_namespaceError;
 };
@@ -92,10 +107,11 @@ TEST_F(VolumeWatcherTest, AMountUnderMediaArrivesAndItsUnmountRemovesIt) {
 }
 
 // An ext4 image on a loop device: a system image outside /media, a medium
-// below it, named by its label.
+// below it, named by its label (a backslash in it as it is) once it has
+// been read from the device.
 TEST_F(VolumeWatcherTest, ALoopImageCountsOnlyBelowMedia) {
     const std::string image = "/media/ut-image.ext4";
-    Run("truncate -s 4M " + image + " && mkfs.ext4 -q -F -L UTSTICK " + image);
+    Run("truncate -s 4M " + image + " && mkfs.ext4 -q -F -L 'UT\\STICK' " + image);
     Run("mount -t tmpfs ut-mnt /mnt && mkdir /mnt/image && mount -o loop " + image + " /mnt/image");
     EXPECT_TRUE(NextNotices().empty());
     Run("umount /mnt/image");
@@ -107,9 +123,13 @@ TEST_F(VolumeWatcherTest, ALoopImageCountsOnlyBelowMedia) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].event, kDeviceArrival);
     EXPECT_EQ(DriveRoot(DriveLetterFromMask(notices[0].unitMask)), L"/media/image/");
-    const std::wstring entry = L"/media/image/ (UTSTICK, Removable Disk)";
+    const std::wstring entry = L"/media/image/ (UT\\STICK, Removable Disk)";
+    if (DriveLabel(L"/media/image/", 0) != entry) {  // udev had no label for it
+        EXPECT_EQ(DriveLabel(L"/media/image/", 0), L"/media/image/ (Removable Disk)");
+        EXPECT_EQ(NextLabelNotices(),
+                  (std::vector<Notice>{{kVolumeNameFound, notices[0].unitMask}}));
+    }
     EXPECT_EQ(DriveLabel(L"/media/image/", 0), entry);
-    EXPECT_EQ(RootOfLabel(entry), L"/media/image/");
     Run("umount /media/image && umount /mnt");
     notices = NextNotices();
     ASSERT_EQ(notices.size(), 1u);

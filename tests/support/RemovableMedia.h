@@ -9,8 +9,11 @@
 // letters follow the mounts through the program's volume watcher.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TestFiles.h"
@@ -95,3 +98,58 @@ private:
     std::filesystem::path driveFolder_;
     bool inserted_ = false;
 };
+
+#ifndef _WIN32
+// A memory medium mounted at folder, below /media, for the object's lifetime,
+// as a desktop mounts a stick at whatever its name makes of the folder.
+class MediumAt {
+public:
+    explicit MediumAt(std::filesystem::path folder);
+    ~MediumAt();
+    MediumAt(const MediumAt&) = delete;
+    MediumAt& operator=(const MediumAt&) = delete;
+
+    // True once the program's drives show it.
+    bool Inserted() const { return inserted_; }
+    // The drive's root as the program's drives name it.
+    std::wstring Root() const;
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+    bool inserted_ = false;
+};
+
+// A stick whose device hangs every read, as a failing stick does: an ext4
+// image with a label, on a FUSE file system of the tests, behind a loop
+// device, mounted read-only outside /media while its server answers; then the
+// server is stopped and the pages read so far dropped, so that reading the
+// device waits for it. PlugIn() shows the stick at folder (a bind mount,
+// which reads nothing); Answer() lets the server go on, as does the object
+// itself after ten seconds at the latest, so that a test of a program that
+// waits on the device fails instead of hanging.
+class HangingStick {
+public:
+    HangingStick(std::filesystem::path folder, const std::string& label);
+    ~HangingStick();
+    HangingStick(const HangingStick&) = delete;
+    HangingStick& operator=(const HangingStick&) = delete;
+
+    bool Prepared() const { return prepared_; }
+    void PlugIn();
+    void Answer();
+    // Whether the server went on, by Answer() or by the deadline.
+    bool Answered();
+
+private:
+    std::filesystem::path folder_;
+    std::string loopDevice_;
+    int server_ = 0;
+    bool prepared_ = false;
+    bool pluggedIn_ = false;
+    std::mutex mutex_;
+    std::condition_variable answerAsked_;
+    bool answered_ = false;
+    std::thread deadline_;
+};
+#endif

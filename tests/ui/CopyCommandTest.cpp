@@ -457,6 +457,39 @@ TEST_F(CopyCommandTest, TheDriveCopiedToIsSelectedAgainAfterTheListIsRebuilt) {
     EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{});
 }
 
+#ifndef _WIN32
+// Any folder the kernel mounts is listed and copied to: the list shows its
+// name as it is, and its bytes reach the kernel as they came from it.
+TEST_F(CopyCommandTest, CopiesOntoAMountPointOfAnyName) {
+    UpdateFolder update;
+    update.Fill();
+    const struct {
+        const char* folder;
+        std::wstring entry;
+    } cases[] = {
+        {"/media/ut-a\\b", L"/media/ut-a\\b/ (Removable Disk)"},
+        {"/media/ut-\xFF", L"/media/ut-\uFFFD/ (Removable Disk)"},  // not UTF-8
+        {"/media/ut-p/ (1)", L"/media/ut-p/ (1)/ (Removable Disk)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const MediumAt medium(c.folder);
+        ASSERT_TRUE(medium.Inserted());
+        CopySeen seen;
+        RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+            const std::vector<std::wstring> entries = ComboEntries(main, IDC_COMBO_DRIVE);
+            ASSERT_EQ(entries.size(), 3u);
+            EXPECT_EQ(entries[2], c.entry);
+            PickComboEntry(main, IDC_COMBO_DRIVE, 2);
+            seen = PressCopy(ui, main);
+            EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 2) << "not selected again";
+        });
+        EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
+        ExpectDriveHolds(c.folder, update, AllCopiedNames());
+    }
+}
+#endif
+
 TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) {
     UpdateFolder update;
     update.Fill();

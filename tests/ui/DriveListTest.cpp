@@ -27,11 +27,23 @@ TEST(DriveLabel, IsTheRootAndTheRemovableDiskTextOfTheLanguage) {
     for (const std::int32_t offset : {1000, 2000, 3000, 4000})
         EXPECT_EQ(DriveLabel(L"E:\\", offset),
                   L"E:\\ (" + LoadLangString(offset, kRemovableDiskText) + L")");
-    EXPECT_EQ(RootOfLabel(DriveLabel(L"F:\\", 3000)), L"F:\\");
-    EXPECT_EQ(RootOfLabel(L"F:"), L"F:");
-    EXPECT_EQ(RootOfLabel(L"E:\\x (y)"), L"E:\\");
-    EXPECT_EQ(RootOfLabel(L"/media/my (1) stick/ (STICK, Removable Disk)"),
-              L"/media/my (1) stick/");
+}
+
+// The root of an entry comes from what the list recorded as it labelled it,
+// whatever the root holds; an entry it did not label is a drive's entry in
+// one of the languages, or names no root.
+TEST(DriveEntries, KnowTheRootOfEachEntryTheyLabelled) {
+    DriveEntries entries;
+    const std::wstring odd = L"/media/ut-p/ (1)/";
+    EXPECT_EQ(entries.Label(odd, 0), L"/media/ut-p/ (1)/ (Removable Disk)");
+    EXPECT_EQ(entries.RootOf(L"/media/ut-p/ (1)/ (Removable Disk)"), odd);
+    entries.Label(L"/media/b/", 2000);
+    EXPECT_EQ(entries.RootOf(DriveLabel(L"/media/b/", 2000)), L"/media/b/");
+    EXPECT_EQ(entries.RootOf(DriveLabel(platform::DriveRoot(L'G'), 3000)),
+              platform::DriveRoot(L'G'));
+    EXPECT_EQ(entries.RootOf(L"/media/c/ (Removable Disk)"), L"");
+    entries.Clear();
+    EXPECT_EQ(entries.RootOf(L"/media/ut-p/ (1)/ (Removable Disk)"), L"");
 }
 
 // A machine's drives: the type of each root and whether it holds a medium.

@@ -6,6 +6,15 @@
 // (DriveNotificationTest.cpp has the cases that need only those).
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "i18n/LangString.h"
 #include "platform/Drives.h"
 #include "support/RemovableMedia.h"
@@ -14,6 +23,11 @@
 #include "ui/DriveListChecks.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
+#ifndef _WIN32
+#include "platform/qt/VolumeNotifications.h"
+#include "platform/qt/VolumeNotifier.h"
+#include "support/MountNamespace.h"
+#endif
 
 using namespace platform;
 using namespace ui_driver;
@@ -119,6 +133,68 @@ TEST_F(DriveListWindowTest, TheListFollowsRealMountsAndUnmounts) {
         mediumE.TakeOut();
         mediumF.TakeOut();
         EXPECT_TRUE(WaitFor([&] { return entries().empty(); }));
+        ExpectList(main, L"", -1);
+        EXPECT_FALSE(IsControlEnabled(main, IDC_BUTTON_COPY));
+    });
+}
+
+// A label is read from the device away from the window: a stick whose device
+// hangs every read is listed at once by its mount point, and named by its
+// label once the device answers, in its place and with the selection kept.
+TEST_F(DriveListWindowTest, AStickWhoseDeviceHangsIsListedAtOnceAndNamedWhenItAnswers) {
+    HangingStick stick("/media/ut-hanging", "HANGING");
+    ASSERT_TRUE(stick.Prepared());
+    RunMainWindow(0, [&](unsigned, WindowHandle main) {
+        const auto entries = [main] { return ComboEntries(main, IDC_COMBO_DRIVE); };
+        std::vector<std::wstring> expected = Labels(L"EF");
+        expected.push_back(L"/media/ut-hanging/ (Removable Disk)");
+        stick.PlugIn();
+        EXPECT_TRUE(WaitFor([&] { return entries() == expected; }));
+        EXPECT_FALSE(stick.Answered()) << "the window waited for the device";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(entries(), expected) << "the device answered while it hung";
+        PickComboEntry(main, IDC_COMBO_DRIVE, 1);
+        stick.Answer();
+        expected.back() = L"/media/ut-hanging/ (HANGING, Removable Disk)";
+        EXPECT_TRUE(WaitFor([&] { return entries() == expected; }));
+        EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 1);
+    });
+}
+
+namespace {
+
+// An empty file system over /proc in a private mount namespace, as on a
+// system where /proc is not mounted; /proc is back at destruction.
+class HiddenProc {
+public:
+    HiddenProc() {
+        const std::string error = testing_support::EnterPrivateMediaNamespace();
+        EXPECT_EQ(error, "");
+        hidden_ = error.empty() && ::mount("ut-no-proc", "/proc", "tmpfs", 0, "size=4k") == 0;
+    }
+    ~HiddenProc() {
+        if (hidden_) ::umount2("/proc", MNT_DETACH);
+    }
+    HiddenProc(const HiddenProc&) = delete;
+    HiddenProc& operator=(const HiddenProc&) = delete;
+
+    bool Hidden() const { return hidden_; }
+
+private:
+    bool hidden_ = false;
+};
+
+}  // namespace
+
+// Without /proc the mount table can be neither read nor watched: the program
+// starts its volume watcher as ever, and the window comes up with no drive.
+TEST(WithoutProcTest, TheMainWindowComesUpWithAnEmptyList) {
+    UT_SKIP_UNLESS(::geteuid() == 0, "a private mount namespace needs root");
+    const HiddenProc proc;
+    ASSERT_TRUE(proc.Hidden());
+    ASSERT_FALSE(std::filesystem::exists("/proc/self/mountinfo"));
+    const qt::VolumeNotifier volumes(qt::BroadcastVolumeChange);
+    RunMainWindow(0, [](unsigned, WindowHandle main) {
         ExpectList(main, L"", -1);
         EXPECT_FALSE(IsControlEnabled(main, IDC_BUTTON_COPY));
     });

@@ -7,6 +7,7 @@
 // mounts in order: E: and F: first.
 #include "support/RemovableMedia.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -18,6 +19,7 @@
 #include <QThread>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -92,6 +94,57 @@ bool AwaitListed(const fs::path& folder, bool listed) {
     return taken;
 }
 
+// What the command prints on its first line, without the line's end.
+std::string FirstLineOf(const std::string& command) {
+    std::string line;
+    if (std::FILE* output = ::popen(command.c_str(), "r")) {
+        char buffer[256] = {};
+        if (std::fgets(buffer, sizeof buffer, output)) line = buffer;
+        ::pclose(output);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+bool Run(const std::string& command) {
+    const bool ran = std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    EXPECT_TRUE(ran) << command;
+    return ran;
+}
+
+bool IsMountPoint(const fs::path& folder) {
+    struct stat inside {};
+    struct stat above {};
+    return ::stat(folder.c_str(), &inside) == 0 &&
+           ::stat(folder.parent_path().c_str(), &above) == 0 && inside.st_dev != above.st_dev;
+}
+
+// Starts the tests' FUSE file system at folder, taking up to capacity bytes
+// as written; its process, or 0.
+pid_t StartFuseMedium(const fs::path& folder, const char* capacity) {
+    fs::create_directories(folder);
+    const std::string program = UT_LYING_MEDIUM_PROGRAM;
+    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(capacity),
+                               const_cast<char*>(folder.c_str()), nullptr};
+    pid_t server = 0;
+    if (::posix_spawn(&server, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return 0;
+    }
+    return server;
+}
+
+void DropCachedPages(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+const fs::path kHangingStore = kStickStore / "ut-hanging";
+const fs::path kHangingImage = kHangingStore / "stick.ext4";
+const fs::path kHangingMount = kStickStore / "ut-hanging-stick";
+
 bool MountDrives() {
     if (::geteuid() != 0) return false;
     const std::string error = testing_support::EnterPrivateMediaNamespace();
@@ -155,19 +208,75 @@ std::wstring MediumInK::Root() const { return RootOf(driveFolder_); }
 
 fs::path MediumInK::Folder() const { return driveFolder_; }
 
+MediumAt::MediumAt(fs::path folder) : folder_(std::move(folder)) {
+    mounted_ = MountMemory(folder_, 0, "size=1m");
+    inserted_ = mounted_ && AwaitListed(folder_, true);
+}
+
+MediumAt::~MediumAt() {
+    if (mounted_ && Unmount(folder_)) AwaitListed(folder_, false);
+}
+
+std::wstring MediumAt::Root() const { return RootOf(folder_); }
+
+HangingStick::HangingStick(fs::path folder, const std::string& label) : folder_(std::move(folder)) {
+    server_ = StartFuseMedium(kHangingStore, "67108864");
+    if (server_ <= 0 || !testing_support::WaitUntil([] { return IsMountPoint(kHangingStore); },
+                                                    std::chrono::seconds(5)))
+        return;
+    if (!Run("truncate -s 8M " + kHangingImage.string() + " && mkfs.ext4 -q -L " + label + " " +
+             kHangingImage.string()))
+        return;
+    loopDevice_ = FirstLineOf("losetup -f --show " + kHangingImage.string());
+    fs::create_directories(kHangingMount);
+    if (loopDevice_.empty() ||
+        !Run("mount -o ro,noload " + loopDevice_ + " " + kHangingMount.string()))
+        return;
+    DropCachedPages(kHangingImage);
+    DropCachedPages(loopDevice_);
+    ::kill(server_, SIGSTOP);
+    deadline_ = std::thread([this] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        answerAsked_.wait_for(lock, std::chrono::seconds(10), [this] { return answered_; });
+        answered_ = true;
+        ::kill(server_, SIGCONT);
+    });
+    prepared_ = true;
+}
+
+void HangingStick::PlugIn() { pluggedIn_ = Bind(kHangingMount, folder_); }
+
+void HangingStick::Answer() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        answered_ = true;
+    }
+    answerAsked_.notify_one();
+    if (deadline_.joinable()) deadline_.join();
+}
+
+bool HangingStick::Answered() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return answered_;
+}
+
+HangingStick::~HangingStick() {
+    Answer();
+    if (pluggedIn_ && Unmount(folder_)) AwaitListed(folder_, false);
+    if (IsMountPoint(kHangingMount)) Unmount(kHangingMount);
+    if (!loopDevice_.empty()) Run("losetup -d " + loopDevice_);
+    if (server_ > 0) {
+        ::kill(server_, SIGKILL);
+        ::waitpid(server_, nullptr, 0);
+    }
+    if (IsMountPoint(kHangingStore)) Unmount(kHangingStore);
+}
+
 UnansweringMedium::UnansweringMedium(fs::path folder) : own_(folder), folder_(std::move(folder)) {
     own_.TakeOut();
     // A medium of 16 MiB, far more than the tests write: it does not lie.
-    const std::string program = UT_LYING_MEDIUM_PROGRAM;
-    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("16777216"),
-                               const_cast<char*>(folder_.c_str()), nullptr};
-    pid_t server = 0;
-    if (::posix_spawn(&server, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
-        ADD_FAILURE() << "cannot start " << program;
-        return;
-    }
-    server_ = server;
-    prepared_ = AwaitListed(folder_, true);
+    server_ = StartFuseMedium(folder_, "16777216");
+    prepared_ = server_ > 0 && AwaitListed(folder_, true);
 }
 
 void UnansweringMedium::StopAnswering() {
