@@ -7,11 +7,8 @@
 // mounts in order: E: and F: first.
 #include "support/RemovableMedia.h"
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -30,6 +27,7 @@
 #include "platform/qt/VolumeNotifier.h"
 #include "support/MountNamespace.h"
 #include "support/WaitUntil.h"
+#include "support/posix/FuseMedia.h"
 
 namespace fs = std::filesystem;
 
@@ -140,8 +138,13 @@ MediumInK::MediumInK(const char* holderVariable) : driveFolder_(DriveFolder(L'K'
         mounted = MountMemory(driveFolder_, 0, "size=64k");
     } else if (medium == "UT_READONLY_MEDIUM_HOLDER") {
         mounted = MountMemory(driveFolder_, MS_RDONLY, "size=64k");
-    } else if (const char* lying = std::getenv("UT_MEDIUM_LYING")) {
-        mounted = medium == "UT_LYING_MEDIUM_HOLDER" && Bind(lying, driveFolder_);
+    } else {
+        // The FUSE media that scripts/test.sh mounted, bound into the drive.
+        const char* mediumVariable = medium == "UT_LYING_MEDIUM_HOLDER"      ? "UT_MEDIUM_LYING"
+                                     : medium == "UT_WRAPPING_MEDIUM_HOLDER" ? "UT_MEDIUM_WRAPPING"
+                                                                             : "";
+        const char* fuseMedium = std::getenv(mediumVariable);
+        mounted = fuseMedium && Bind(fuseMedium, driveFolder_);
     }
     if (mounted) holder_ = driveFolder_;
     inserted_ = mounted && AwaitListed(driveFolder_, true);
@@ -158,22 +161,13 @@ fs::path MediumInK::Folder() const { return driveFolder_; }
 UnansweringMedium::UnansweringMedium(fs::path folder) : own_(folder), folder_(std::move(folder)) {
     own_.TakeOut();
     // A medium of 16 MiB, far more than the tests write: it does not lie.
-    const std::string program = UT_LYING_MEDIUM_PROGRAM;
-    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("16777216"),
-                               const_cast<char*>(folder_.c_str()), nullptr};
-    pid_t server = 0;
-    if (::posix_spawn(&server, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
-        ADD_FAILURE() << "cannot start " << program;
-        return;
-    }
-    server_ = server;
-    prepared_ = AwaitListed(folder_, true);
+    server_ = testing_support::StartFuseMedium(folder_, {}, 16777216);
+    prepared_ = server_ != 0 && AwaitListed(folder_, true);
 }
 
 void UnansweringMedium::StopAnswering() {
     if (server_ <= 0) return;
-    ::kill(server_, SIGKILL);
-    ::waitpid(server_, nullptr, 0);
+    testing_support::KillFuseServer(server_);
     server_ = 0;
     // The kernel answers from what it learnt of the root for a moment (one
     // second by default) before it asks the server that has gone.
