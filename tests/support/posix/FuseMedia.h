@@ -22,7 +22,8 @@ void KillFuseServer(pid_t server);
 // A folder on a medium of its own whose open (and create) of the file named
 // slowName takes the given time, so that a test knows what happens between
 // two files: for example an update folder whose second file is slow to open
-// while the test pulls the destination. It holds far more than a test
+// while the test pulls the destination. While that open waits, every other
+// request to the folder's medium waits too. It holds far more than a test
 // writes. Unmounted at destruction.
 class SlowSourceFolder {
 public:
