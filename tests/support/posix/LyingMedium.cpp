@@ -89,21 +89,20 @@ unsigned char& DeviceByte(const Node& node, std::size_t at) {
 }
 
 // Gives the file clusters up to length, each the next one of the device
-// (wrapping round at its end), zeroed as a fresh file's are.
-void AllocateUpTo(Node& node, std::size_t length) {
+// (wrapping round at its end); what the file grows by reads as zeros.
+void GrowOnDevice(Node& node, std::size_t length) {
     const std::size_t clusterCount = device.size() / kClusterSize;
     while (node.clusters.size() * kClusterSize < length) {
         node.clusters.push_back(nextCluster);
-        std::fill_n(device.begin() + static_cast<std::ptrdiff_t>(nextCluster * kClusterSize),
-                    kClusterSize, 0);
         nextCluster = (nextCluster + 1) % clusterCount;
     }
+    for (std::size_t at = node.size; at < length; ++at) DeviceByte(node, at) = 0;
 }
 
 void Resize(Node& node, std::size_t length) {
     if (wrap) {
         if (length == 0) node.clusters.clear();
-        AllocateUpTo(node, length);
+        GrowOnDevice(node, length);
     } else {
         if (length == 0) {
             keptBytes -= node.kept;
