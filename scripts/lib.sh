@@ -102,23 +102,36 @@ ut_wait_for_main_window() {
   return 1
 }
 
-# Real media for the tests: a full-able 64 KiB tmpfs, a read-only one, and a
-# lying one (the tests' FUSE file system of the linux build, which takes
-# every write but keeps only its first 64 KiB as written).
+# Real media for the tests: a full-able 64 KiB tmpfs, a read-only one, and
+# the tests' FUSE media of the linux build (tests/support/posix/LyingMedium.cpp):
+# a lying one, which takes every write but keeps only its first 64 KiB as
+# written; a wrapping one of 64 KiB, whose writes past its end land at its
+# start again; and a cached lie, whose page cache holds what was written
+# while the medium holds other bytes.
 UT_LYING_MEDIUM_PROGRAM=$UT_ROOT/build/linux/tests/support/ut_lying_medium
+UT_MEDIA=(full readonly lying wrapping cached-lie)
 ut_mount_media() {
-  local dir=$1 _
+  local dir=$1 m
   ut_unmount_media "$dir"
-  mkdir -p "$dir/full" "$dir/readonly" "$dir/lying"
+  for m in "${UT_MEDIA[@]}"; do mkdir -p "$dir/$m"; done
   mount -t tmpfs -o size=64k,mode=0777 ut-full "$dir/full"
   mount -t tmpfs -o ro,size=64k ut-readonly "$dir/readonly"
-  "$UT_LYING_MEDIUM_PROGRAM" 65536 "$dir/lying" >/dev/null 2>&1 &
-  for _ in $(seq 50); do mountpoint -q "$dir/lying" && return 0; sleep 0.1; done
-  ut_say "the lying medium did not mount"; return 1
+  ut_mount_fuse_medium "$dir/lying" 65536 &&
+    ut_mount_fuse_medium "$dir/wrapping" --wrap 65536 &&
+    ut_mount_fuse_medium "$dir/cached-lie" --kernel-cache 0
+}
+# ut_mount_fuse_medium MOUNTPOINT ARGUMENTS...: the FUSE medium's server, in
+# the background, once it has mounted.
+ut_mount_fuse_medium() {
+  local at=$1 _
+  shift
+  "$UT_LYING_MEDIUM_PROGRAM" "$@" "$at" >/dev/null 2>&1 &
+  for _ in $(seq 50); do mountpoint -q "$at" && return 0; sleep 0.1; done
+  ut_say "the FUSE medium $at did not mount"; return 1
 }
 ut_unmount_media() {
   local dir=$1 m
-  for m in full readonly lying; do
+  for m in "${UT_MEDIA[@]}"; do
     mountpoint -q "$dir/$m" 2>/dev/null && umount "$dir/$m"
   done
   true

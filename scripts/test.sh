@@ -3,8 +3,8 @@
 # tests with AddressSanitizer/UndefinedBehaviorSanitizer and (threads only)
 # ThreadSanitizer, the 32- and 64-bit Windows builds under Wine with Xvfb, and
 # the manifest reader's fuzz run. Needs root: it installs packages and mounts
-# the real test media (a 64 KiB tmpfs that fills up, a read-only tmpfs, a FUSE
-# medium that lies about what it holds).
+# the real test media (a 64 KiB tmpfs that fills up, a read-only tmpfs, FUSE
+# media that lie about what they hold: see ut_mount_media in lib.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$UT_ROOT"
@@ -28,12 +28,16 @@ trap cleanup EXIT
 
 ut_mount_media "$run/media"
 export UT_MEDIUM_FULL=$run/media/full/ UT_MEDIUM_READONLY=$run/media/readonly/ UT_MEDIUM_LYING=$run/media/lying/
+export UT_MEDIUM_WRAPPING=$run/media/wrapping/
+# Native only: Wine reads through the page cache, so a cached lie shows it nothing.
+export UT_MEDIUM_CACHED_LIE=$run/media/cached-lie/
 export UT_REQUIRE_MEDIA=1
 ut_start_xvfb
 ut_make_wine_prefix "$run/wine"
 ut_wine_drive t "$run/media/full"
 ut_wine_drive r "$run/media/readonly"
 ut_wine_drive l "$run/media/lying"
+ut_wine_drive w "$run/media/wrapping"
 if [ -f scripts/window-drives.sh ]; then
   source scripts/window-drives.sh
   ut_window_drives "$run/drives"

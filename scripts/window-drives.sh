@@ -6,9 +6,10 @@
 #
 # K: is a removable drive that holds no medium until a test puts one in. It
 # reads DIR/k/medium; beside DIR/k lie holders of the real media (each a
-# folder with a link named medium to UT_MEDIUM_FULL, UT_MEDIUM_READONLY or
-# UT_MEDIUM_LYING), named in UT_FULL_MEDIUM_HOLDER, UT_READONLY_MEDIUM_HOLDER
-# and UT_LYING_MEDIUM_HOLDER. Renaming a holder to DIR/k (UT_DRIVE_K_DIR)
+# folder with a link named medium to UT_MEDIUM_FULL, UT_MEDIUM_READONLY,
+# UT_MEDIUM_LYING or UT_MEDIUM_WRAPPING), named in UT_FULL_MEDIUM_HOLDER,
+# UT_READONLY_MEDIUM_HOLDER, UT_LYING_MEDIUM_HOLDER and
+# UT_WRAPPING_MEDIUM_HOLDER. Renaming a holder to DIR/k (UT_DRIVE_K_DIR)
 # puts its medium into K:. Windows programs
 # cannot rename the links themselves: Wine renames what a link leads to.
 
@@ -36,6 +37,8 @@ ut_window_drives() {
     export UT_READONLY_MEDIUM_HOLDER="$windows_dir\\readonly-medium"
   ut_medium_holder "$dir/lying-medium" "${UT_MEDIUM_LYING:-}" &&
     export UT_LYING_MEDIUM_HOLDER="$windows_dir\\lying-medium"
+  ut_medium_holder "$dir/wrapping-medium" "${UT_MEDIUM_WRAPPING:-}" &&
+    export UT_WRAPPING_MEDIUM_HOLDER="$windows_dir\\wrapping-medium"
   true
 }
 

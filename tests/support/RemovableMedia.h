@@ -78,7 +78,8 @@ private:
 
 // One of the real media in the drive for them for the object's lifetime,
 // named by the variable that names its holder on Windows
-// (UT_FULL_MEDIUM_HOLDER, UT_READONLY_MEDIUM_HOLDER, UT_LYING_MEDIUM_HOLDER):
+// (UT_FULL_MEDIUM_HOLDER, UT_READONLY_MEDIUM_HOLDER, UT_LYING_MEDIUM_HOLDER,
+// UT_WRAPPING_MEDIUM_HOLDER):
 // the holder renamed to K:'s folder and back; on Linux the medium mounted
 // below /media and unmounted.
 class MediumInK {

@@ -1,30 +1,67 @@
-// A medium that lies like a fake-capacity stick: a small FUSE file system in
-// memory that takes every write, but keeps only its first CAPACITY bytes as
-// written; whatever is written beyond them reads back as other bytes.
-// Usage: ut_lying_medium CAPACITY MOUNTPOINT   (stays in the foreground)
+// Media that fail the way some USB sticks do: a small FUSE file system in
+// memory. Usage:
+//   ut_lying_medium [--wrap] [--kernel-cache] [--slow-open NAME=MS] CAPACITY MOUNTPOINT
+// (stays in the foreground; unmounting it ends it). The modes:
+// - lying (the default): a fake-capacity stick that takes every write but
+//   keeps only its first CAPACITY bytes as written; whatever is written beyond
+//   them reads back as other bytes (each byte inverted).
+// - --wrap: a fake-capacity stick whose writes past its real size land at its
+//   start again. The device is one array of CAPACITY bytes; file data is
+//   placed in clusters in the order it is written, at a running device offset
+//   taken modulo CAPACITY, as on a fresh FAT stick. Each file reads right just
+//   after it was written, but once more than CAPACITY bytes were written,
+//   later files have overwritten the bytes of earlier ones.
+// - --kernel-cache: the kernel keeps a file's pages across opens
+//   (kernel_cache) and caches writes (writeback cache, without which a last,
+//   partly written page is not kept), so a read served from the page cache
+//   shows what was written while a read that reaches this server shows what
+//   the medium holds. With CAPACITY 0 the medium holds other bytes than it
+//   took for every byte: only a read past the cache sees the lie.
+// - --slow-open NAME=MS: opening or creating a file whose base name is NAME
+//   takes MS milliseconds, so that a test knows what happens between two
+//   files. The server does one request at a time: the whole medium waits.
 #define FUSE_USE_VERSION 31
 #include <fuse.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
+constexpr std::size_t kClusterSize = 512;
+
 struct Node {
     bool folder = false;
-    std::vector<unsigned char> bytes;
-    std::size_t kept = 0;  // bytes of this file that count against the capacity
+    std::size_t size = 0;
+    std::vector<unsigned char> bytes;   // lying: the bytes as they read back
+    std::size_t kept = 0;               // lying: bytes counted against the capacity
+    std::vector<std::size_t> clusters;  // wrap: the device clusters of the file's data
 };
 
 std::map<std::string, Node> nodes;  // by path, "/" the root
 std::size_t capacity = 0;
+
+// Lying mode.
 std::size_t keptBytes = 0;
+
+// Wrap mode.
+bool wrap = false;
+std::vector<unsigned char> device;
+std::size_t nextCluster = 0;
+
+bool writebackCache = false;
+
+std::string slowName;
+std::chrono::milliseconds slowOpen{0};
 
 Node* Find(const char* path) {
     const auto found = nodes.find(path);
@@ -41,9 +78,61 @@ bool HasFolderParent(const char* path) {
     return parent && parent->folder;
 }
 
-void Forget(Node& node) {
-    keptBytes -= node.kept;
-    node.kept = 0;
+void WaitIfSlow(const char* path) {
+    const std::string name = path;
+    if (slowOpen.count() > 0 && name.substr(name.rfind('/') + 1) == slowName)
+        std::this_thread::sleep_for(slowOpen);
+}
+
+unsigned char& DeviceByte(const Node& node, std::size_t at) {
+    return device[node.clusters[at / kClusterSize] * kClusterSize + at % kClusterSize];
+}
+
+// Gives the file clusters up to length, each the next one of the device
+// (wrapping round at its end); what the file grows by reads as zeros.
+void GrowOnDevice(Node& node, std::size_t length) {
+    const std::size_t clusterCount = device.size() / kClusterSize;
+    while (node.clusters.size() * kClusterSize < length) {
+        node.clusters.push_back(nextCluster);
+        nextCluster = (nextCluster + 1) % clusterCount;
+    }
+    for (std::size_t at = node.size; at < length; ++at) DeviceByte(node, at) = 0;
+}
+
+void Resize(Node& node, std::size_t length) {
+    if (wrap) {
+        if (length == 0) node.clusters.clear();
+        GrowOnDevice(node, length);
+    } else {
+        if (length == 0) {
+            keptBytes -= node.kept;
+            node.kept = 0;
+        }
+        node.bytes.resize(length);
+    }
+    node.size = length;
+}
+
+void Store(Node& node, std::size_t at, const char* data, std::size_t count) {
+    if (node.size < at + count) Resize(node, at + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (wrap) {
+            DeviceByte(node, at + i) = byte;
+            continue;
+        }
+        const bool kept = keptBytes < capacity;
+        node.bytes[at + i] = kept ? byte : static_cast<unsigned char>(~byte);
+        if (kept) {
+            ++keptBytes;
+            ++node.kept;
+        }
+    }
+}
+
+void Load(const Node& node, std::size_t at, char* buffer, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        buffer[i] = static_cast<char>(wrap ? DeviceByte(node, at + i) : node.bytes[at + i]);
 }
 
 int GetAttr(const char* path, struct stat* info, fuse_file_info*) {
@@ -52,7 +141,7 @@ int GetAttr(const char* path, struct stat* info, fuse_file_info*) {
     std::memset(info, 0, sizeof *info);
     info->st_mode = node->folder ? S_IFDIR | 0777 : S_IFREG | 0666;
     info->st_nlink = node->folder ? 2 : 1;
-    info->st_size = static_cast<off_t>(node->bytes.size());
+    info->st_size = static_cast<off_t>(node->size);
     return 0;
 }
 
@@ -78,6 +167,7 @@ int MakeDir(const char* path, mode_t) {
 }
 
 int Create(const char* path, mode_t, fuse_file_info*) {
+    WaitIfSlow(path);
     if (!HasFolderParent(path)) return -ENOENT;
     Node& node = nodes[path];
     if (node.folder) return -EISDIR;
@@ -85,12 +175,10 @@ int Create(const char* path, mode_t, fuse_file_info*) {
 }
 
 int Open(const char* path, fuse_file_info* file) {
+    WaitIfSlow(path);
     Node* node = Find(path);
     if (!node) return -ENOENT;
-    if (file->flags & O_TRUNC) {
-        Forget(*node);
-        node->bytes.clear();
-    }
+    if (file->flags & O_TRUNC) Resize(*node, 0);
     return 0;
 }
 
@@ -98,41 +186,30 @@ int Read(const char* path, char* buffer, size_t count, off_t offset, fuse_file_i
     const Node* node = Find(path);
     if (!node) return -ENOENT;
     const auto at = static_cast<std::size_t>(offset);
-    if (at >= node->bytes.size()) return 0;
-    const std::size_t take = std::min(count, node->bytes.size() - at);
-    std::memcpy(buffer, node->bytes.data() + at, take);
+    if (at >= node->size) return 0;
+    const std::size_t take = std::min(count, node->size - at);
+    Load(*node, at, buffer, take);
     return static_cast<int>(take);
 }
 
 int Write(const char* path, const char* data, size_t count, off_t offset, fuse_file_info*) {
     Node* node = Find(path);
     if (!node) return -ENOENT;
-    const auto at = static_cast<std::size_t>(offset);
-    if (node->bytes.size() < at + count) node->bytes.resize(at + count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto byte = static_cast<unsigned char>(data[i]);
-        const bool kept = keptBytes < capacity;
-        node->bytes[at + i] = kept ? byte : static_cast<unsigned char>(~byte);
-        if (kept) {
-            ++keptBytes;
-            ++node->kept;
-        }
-    }
+    Store(*node, static_cast<std::size_t>(offset), data, count);
     return static_cast<int>(count);
 }
 
 int Truncate(const char* path, off_t length, fuse_file_info*) {
     Node* node = Find(path);
     if (!node) return -ENOENT;
-    if (length == 0) Forget(*node);
-    node->bytes.resize(static_cast<std::size_t>(length));
+    Resize(*node, static_cast<std::size_t>(length));
     return 0;
 }
 
 int Unlink(const char* path) {
     Node* node = Find(path);
     if (!node) return -ENOENT;
-    Forget(*node);
+    Resize(*node, 0);
     nodes.erase(path);
     return 0;
 }
@@ -167,17 +244,50 @@ int StatFs(const char*, struct statvfs* info) {
     return 0;
 }
 
+void* Init(fuse_conn_info* connection, fuse_config*) {
+    if (writebackCache) connection->want |= FUSE_CAP_WRITEBACK_CACHE;
+    return nullptr;
+}
+
+int Usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s [--wrap] [--kernel-cache] [--slow-open NAME=MS] CAPACITY MOUNTPOINT\n",
+                 program);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s CAPACITY MOUNTPOINT\n", argv[0]);
-        return 2;
+    std::string options = "fsname=ut-lying,allow_other";
+    int arg = 1;
+    for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
+        const std::string flag = argv[arg];
+        if (flag == "--wrap") {
+            wrap = true;
+        } else if (flag == "--kernel-cache") {
+            options += ",kernel_cache";
+            writebackCache = true;
+        } else if (flag == "--slow-open" && arg + 1 < argc) {
+            const std::string rule = argv[++arg];
+            const std::size_t equals = rule.find('=');
+            if (equals == std::string::npos) return Usage(argv[0]);
+            slowName = rule.substr(0, equals);
+            slowOpen = std::chrono::milliseconds(std::atoi(rule.c_str() + equals + 1));
+        } else {
+            return Usage(argv[0]);
+        }
     }
-    capacity = std::strtoull(argv[1], nullptr, 10);
+    if (argc - arg != 2) return Usage(argv[0]);
+    capacity = std::strtoull(argv[arg], nullptr, 10);
+    if (wrap) {
+        if (capacity < kClusterSize || capacity % kClusterSize != 0) return Usage(argv[0]);
+        device.resize(capacity);
+    }
     nodes["/"].folder = true;
 
     fuse_operations operations{};
+    operations.init = Init;
     operations.getattr = GetAttr;
     operations.readdir = ReadDir;
     operations.mkdir = MakeDir;
@@ -198,10 +308,10 @@ int main(int argc, char** argv) {
     operations.statfs = StatFs;
 
     char* fuseArgs[] = {argv[0],
-                        argv[2],
+                        argv[arg + 1],
                         const_cast<char*>("-f"),
                         const_cast<char*>("-s"),
                         const_cast<char*>("-o"),
-                        const_cast<char*>("fsname=ut-lying,allow_other")};
+                        options.data()};
     return fuse_main(6, fuseArgs, &operations, nullptr);
 }

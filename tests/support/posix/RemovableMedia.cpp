@@ -9,10 +9,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -32,6 +30,7 @@
 #include "platform/qt/VolumeNotifier.h"
 #include "support/MountNamespace.h"
 #include "support/WaitUntil.h"
+#include "support/posix/FuseMedia.h"
 
 namespace fs = std::filesystem;
 
@@ -119,21 +118,6 @@ bool IsMountPoint(const fs::path& folder) {
            ::stat(folder.parent_path().c_str(), &above) == 0 && inside.st_dev != above.st_dev;
 }
 
-// Starts the tests' FUSE file system at folder, taking up to capacity bytes
-// as written; its process, or 0.
-pid_t StartFuseMedium(const fs::path& folder, const char* capacity) {
-    fs::create_directories(folder);
-    const std::string program = UT_LYING_MEDIUM_PROGRAM;
-    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(capacity),
-                               const_cast<char*>(folder.c_str()), nullptr};
-    pid_t server = 0;
-    if (::posix_spawn(&server, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
-        ADD_FAILURE() << "cannot start " << program;
-        return 0;
-    }
-    return server;
-}
-
 void DropCachedPages(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
@@ -193,8 +177,13 @@ MediumInK::MediumInK(const char* holderVariable) : driveFolder_(DriveFolder(L'K'
         mounted = MountMemory(driveFolder_, 0, "size=64k");
     } else if (medium == "UT_READONLY_MEDIUM_HOLDER") {
         mounted = MountMemory(driveFolder_, MS_RDONLY, "size=64k");
-    } else if (const char* lying = std::getenv("UT_MEDIUM_LYING")) {
-        mounted = medium == "UT_LYING_MEDIUM_HOLDER" && Bind(lying, driveFolder_);
+    } else {
+        // The FUSE media that scripts/test.sh mounted, bound into the drive.
+        const char* mediumVariable = medium == "UT_LYING_MEDIUM_HOLDER"      ? "UT_MEDIUM_LYING"
+                                     : medium == "UT_WRAPPING_MEDIUM_HOLDER" ? "UT_MEDIUM_WRAPPING"
+                                                                             : "";
+        const char* fuseMedium = std::getenv(mediumVariable);
+        mounted = fuseMedium && Bind(fuseMedium, driveFolder_);
     }
     if (mounted) holder_ = driveFolder_;
     inserted_ = mounted && AwaitListed(driveFolder_, true);
@@ -220,10 +209,8 @@ MediumAt::~MediumAt() {
 std::wstring MediumAt::Root() const { return RootOf(folder_); }
 
 HangingStick::HangingStick(fs::path folder, const std::string& label) : folder_(std::move(folder)) {
-    server_ = StartFuseMedium(kHangingStore, "67108864");
-    if (server_ <= 0 || !testing_support::WaitUntil([] { return IsMountPoint(kHangingStore); },
-                                                    std::chrono::seconds(5)))
-        return;
+    server_ = testing_support::StartFuseMedium(kHangingStore, {}, 67108864);
+    if (server_ == 0) return;
     if (!Run("truncate -s 8M " + kHangingImage.string() + " && mkfs.ext4 -q -L " + label + " " +
              kHangingImage.string()))
         return;
@@ -265,24 +252,20 @@ HangingStick::~HangingStick() {
     if (pluggedIn_ && Unmount(folder_)) AwaitListed(folder_, false);
     if (IsMountPoint(kHangingMount)) Unmount(kHangingMount);
     if (!loopDevice_.empty()) Run("losetup -d " + loopDevice_);
-    if (server_ > 0) {
-        ::kill(server_, SIGKILL);
-        ::waitpid(server_, nullptr, 0);
-    }
+    if (server_ > 0) testing_support::KillFuseServer(server_);
     if (IsMountPoint(kHangingStore)) Unmount(kHangingStore);
 }
 
 UnansweringMedium::UnansweringMedium(fs::path folder) : own_(folder), folder_(std::move(folder)) {
     own_.TakeOut();
     // A medium of 16 MiB, far more than the tests write: it does not lie.
-    server_ = StartFuseMedium(folder_, "16777216");
-    prepared_ = server_ > 0 && AwaitListed(folder_, true);
+    server_ = testing_support::StartFuseMedium(folder_, {}, 16777216);
+    prepared_ = server_ != 0 && AwaitListed(folder_, true);
 }
 
 void UnansweringMedium::StopAnswering() {
     if (server_ <= 0) return;
-    ::kill(server_, SIGKILL);
-    ::waitpid(server_, nullptr, 0);
+    testing_support::KillFuseServer(server_);
     server_ = 0;
     // The kernel answers from what it learnt of the root for a moment (one
     // second by default) before it asks the server that has gone.

@@ -1,0 +1,43 @@
+#pragma once
+// The tests' FUSE media (ut_lying_medium, tests/support/posix/LyingMedium.cpp)
+// mounted by a test process itself, in whatever mount namespace it is in
+// (root). scripts/test.sh mounts the shared ones; these are a test's own.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Starts the medium's server with the given mode flags and capacity on
+// mountPoint (made if missing) and waits until it has mounted. The server's
+// process, or 0 (and a test failure) when it did not mount.
+pid_t StartFuseMedium(const std::filesystem::path& mountPoint,
+                      const std::vector<std::string>& flags, unsigned long long capacity);
+
+// Ends the server at once (the mount stays, no longer answering) and reaps it.
+void KillFuseServer(pid_t server);
+
+// A folder on a medium of its own whose open (and create) of the file named
+// slowName takes the given time, so that a test knows what happens between
+// two files: for example an update folder whose second file is slow to open
+// while the test pulls the destination. While that open waits, every other
+// request to the folder's medium waits too. It holds far more than a test
+// writes. Unmounted at destruction.
+class SlowSourceFolder {
+public:
+    SlowSourceFolder(std::filesystem::path mountPoint, std::string slowName, int milliseconds);
+    ~SlowSourceFolder();
+    SlowSourceFolder(const SlowSourceFolder&) = delete;
+    SlowSourceFolder& operator=(const SlowSourceFolder&) = delete;
+
+    bool Mounted() const { return server_ != 0; }
+    const std::filesystem::path& Path() const { return mountPoint_; }
+
+private:
+    std::filesystem::path mountPoint_;
+    pid_t server_ = 0;
+};
+
+}  // namespace testing_support
