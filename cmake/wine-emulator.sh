@@ -1,11 +1,14 @@
 #!/bin/sh
 # Runs a Windows program of the build under Wine (the cross builds' emulator).
 # The real test media that scripts/test.sh mounts are seen by Windows programs
-# as the Wine drives it maps onto them, T: (full-able), R: (read-only) and L:
-# (lying).
+# as the Wine drives it maps onto them, T: (full-able), R: (read-only), L:
+# (lying) and W: (wrapping). The cached-lie medium shows what only Linux
+# does (reads past the cache), so Windows programs are not given it.
 [ -n "${UT_MEDIUM_FULL:-}" ] && UT_MEDIUM_FULL='T:\' && export UT_MEDIUM_FULL
 [ -n "${UT_MEDIUM_READONLY:-}" ] && UT_MEDIUM_READONLY='R:\' && export UT_MEDIUM_READONLY
 [ -n "${UT_MEDIUM_LYING:-}" ] && UT_MEDIUM_LYING='L:\' && export UT_MEDIUM_LYING
+[ -n "${UT_MEDIUM_WRAPPING:-}" ] && UT_MEDIUM_WRAPPING='W:\' && export UT_MEDIUM_WRAPPING
+unset UT_MEDIUM_CACHED_LIE
 
 # Now and then (seen once in several hundred starts) Wine fails to load a program
 # at all and falls back to its shell start, which prints the line below. That

@@ -221,6 +221,31 @@ const JobCase kJobCases[] = {
       Progress(500, L"c.bin"), Done(CR_IO_ERROR, L"big.bin")},
      {"a.bin", "big.bin", "c.bin"},
      "UT_MEDIUM_LYING"},
+    // Each file reads back right just after it is written, but the second
+    // wraps around onto the start of the 64 KiB stick: the read-back of the
+    // whole update finds the manifest's copy overwritten.
+    {"wrapping drive",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin"));
+         WriteBytes(f.update / "a.bin", PatternBytes(40 * 1024));
+         WriteBytes(f.update / "b.bin", PatternBytes(40 * 1024 + 1));
+     },
+     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"b.bin"),
+      Done(CR_IO_ERROR, L"verup.inf")},
+     {"a.bin", "b.bin"},
+     "UT_MEDIUM_WRAPPING"},
+#ifndef _WIN32
+    // The kernel's cache keeps what was written, the medium other bytes: the
+    // read-back must come from the medium.
+    {"drive whose cache hides what it holds",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin"));
+         WriteBytes(f.update / "a.bin", PatternBytes(10000));
+     },
+     {Progress(250, L"verup.inf"), Progress(500, L"a.bin"), Done(CR_IO_ERROR, L"verup.inf")},
+     {"a.bin"},
+     "UT_MEDIUM_CACHED_LIE"},
+#endif
     {"three files",
      [](const Folders& f) {
          ThreeFiles(f);
