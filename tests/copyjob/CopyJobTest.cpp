@@ -25,6 +25,9 @@
 #ifndef _WIN32
 #include <sys/mount.h>
 #endif
+#ifdef UT_FUSE_MEDIA
+#include "support/posix/FuseMedia.h"
+#endif
 
 namespace {
 
@@ -500,5 +503,39 @@ TEST(CopyJobRunTest, DriveGoneDuringTheLastFileFails) {
     EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"last.bin"));
     EXPECT_EQ(inBareFolder, std::set<std::string>{}) << "the bare folder stays empty";
 }
+
+#ifdef UT_FUSE_MEDIA
+// The drive's tmpfs lazily unmounted while the job waits for the source of
+// the second file to open: the moment between two files is certain. The run
+// fails naming the second file or the third, the first the job makes after
+// the drive went, and nothing lands in the bare mount-point folder.
+TEST(CopyJobRunTest, DriveGoneBetweenTwoFilesFails) {
+    testing_support::TempFolder temp;
+    const testing_support::SlowSourceFolder slow(temp.Path() / "PROG", "b.bin", 500);
+    UT_SKIP_UNLESS(slow.Mounted(), "no slow test medium; that needs root");
+    const Folders folders{slow.Path(), temp.Path() / "drive"};
+    fs::create_directories(folders.drive);
+    WriteManifest(folders, NameRecord("a.bin") + NameRecord("b.bin") + NameRecord("c.bin"));
+    for (const char* name : {"a.bin", "b.bin", "c.bin"})
+        WriteBytes(folders.update / name, PatternBytes(1000));
+    ASSERT_EQ(::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=16m"), 0)
+        << std::strerror(errno);
+
+    CDelCopyThread job;
+    const auto posts = Decode(RunJob(
+        job, testing_support::FolderText(folders.drive),
+        testing_support::FolderText(folders.update), [&](const platform::PostedMessage& message) {
+            const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
+            if (message.message == WM_COPY_PROGRESS && name && name == std::wstring(L"b.bin"))
+                ::umount2(folders.drive.c_str(), MNT_DETACH);
+        }));
+    ::umount2(folders.drive.c_str(), MNT_DETACH);
+    ASSERT_FALSE(posts.empty());
+    EXPECT_TRUE(posts.back() == Done(CR_IO_ERROR, L"b.bin") ||
+                posts.back() == Done(CR_IO_ERROR, L"c.bin"))
+        << testing::PrintToString(posts.back());
+    EXPECT_EQ(FilesBelow(folders.drive), std::set<std::string>{}) << "the bare folder stays empty";
+}
+#endif
 
 }  // namespace
