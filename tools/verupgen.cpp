@@ -173,10 +173,9 @@ bool AllFilesPresent(const fs::path& folder, const std::vector<std::string>& nam
         std::error_code error;
         const fs::path file = folder / fs::u8path(local);
         if (fs::is_regular_file(file, error)) continue;
-        const std::string where = folder.u8string();
         std::cerr << "verupgen: \"" << name << "\": "
                   << (fs::exists(file, error) ? "not a regular file in " : "no such file in ")
-                  << where << "\n";
+                  << folder.u8string() << "\n";
         allPresent = false;
     }
     return allPresent;
