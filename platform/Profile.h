@@ -1,6 +1,9 @@
 #pragma once
 // Initialisation (profile) files: sections of key = value lines. A write
 // changes only its own key; other sections, keys and comments stay as they are.
+// Only a regular file counts: anything else at the path (a folder, a FIFO, a
+// device), or a file that cannot be read, reads as no file and a write to it
+// fails; neither ever waits on it.
 #include <optional>
 #include <string>
 

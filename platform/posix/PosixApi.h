@@ -7,8 +7,9 @@
 // - SystemFile.h (no sharing as an exclusive flock; reads from the medium
 //   after dropping the file's cached pages), Destination.h, Text.h
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
-// - Profile.h, changing files in place (other lines stay as they were), and
-//   the settings folder beside the program or under $XDG_CONFIG_HOME;
+// - Profile.h, regular files only, opened without blocking and changed in
+//   place (other lines stay as they were), and the settings folder beside
+//   the program or under $XDG_CONFIG_HOME;
 // - Window.h's PostMessage onto message queues kept here, one per window
 //   handle, in builds without windows (the Qt backend has its own);
 // - Drives.h: removable volumes (mounted below /media or /run/media, or on a

@@ -1,15 +1,16 @@
 // Initialisation files on Linux, read and changed in place: a write replaces
 // or adds one key line and keeps every other line (sections, keys, comments)
 // as it was. Names match ignoring letter case; spaces around names and
-// values do not count, as with the Windows profile functions.
+// values do not count, as with the Windows profile functions. Only a regular
+// file is read or written: a folder, a FIFO or a device at the path, or a
+// read error, reads as no file and makes a write fail, never blocking.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cwctype>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/Profile.h"
@@ -51,10 +52,50 @@ struct Lines {
     std::string end = "\n";
 };
 
-bool ReadLines(const std::string& path, Lines& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Opens path without blocking (a FIFO would wait for a writer) and keeps the
+// descriptor only when it is a regular file.
+int OpenRegularFile(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+bool ReadAll(int fd, std::string& text) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+enum class FileRead { Read, Missing, Unusable };
+
+FileRead ReadLines(const std::string& path, Lines& out) {
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Unusable;
+    std::string text;
+    const bool read = ReadAll(fd, text);
+    ::close(fd);
+    if (!read) return FileRead::Unusable;
     if (text.find("\r\n") != std::string::npos) out.end = "\r\n";
     std::size_t start = 0;
     while (start < text.size()) {
@@ -65,7 +106,7 @@ bool ReadLines(const std::string& path, Lines& out) {
         out.lines.push_back(line);
         start = stop + 1;
     }
-    return true;
+    return FileRead::Read;
 }
 
 // The name of a [section] line; none for other lines.
@@ -116,7 +157,7 @@ std::wstring Unquoted(const std::wstring& value) {
 std::optional<std::wstring> ReadProfileString(const std::wstring& path, const std::wstring& section,
                                               const std::wstring& key) {
     Lines file;
-    if (!ReadLines(posix::LocalPath(path), file)) return std::nullopt;
+    if (ReadLines(posix::LocalPath(path), file) != FileRead::Read) return std::nullopt;
     const std::optional<Section> found = FindSection(file, section);
     if (!found) return std::nullopt;
     for (std::size_t i = found->header + 1; i < found->end; ++i) {
@@ -131,7 +172,8 @@ bool WriteProfileString(const std::wstring& path, const std::wstring& section,
                         const std::wstring& key, const std::wstring& value) {
     const std::string local = posix::LocalPath(path);
     Lines file;
-    ReadLines(local, file);
+    // A file that is there but cannot be read is left alone, not replaced.
+    if (ReadLines(local, file) == FileRead::Unusable) return false;
     const std::string line = posix::LocalPath(key) + "=" + posix::LocalPath(value);
     const std::optional<Section> found = FindSection(file, section);
     if (!found) {
@@ -152,10 +194,12 @@ bool WriteProfileString(const std::wstring& path, const std::wstring& section,
         }
         if (!replaced) file.lines.insert(file.lines.begin() + static_cast<long>(insertAt), line);
     }
-    std::ofstream out(local, std::ios::binary | std::ios::trunc);
-    for (const std::string& each : file.lines) out << each << file.end;
-    out.flush();
-    return static_cast<bool>(out);
+    std::string text;
+    for (const std::string& each : file.lines) text += each + file.end;
+    const int fd = OpenRegularFile(local, O_WRONLY | O_CREAT);
+    if (fd < 0) return false;
+    const bool written = ::ftruncate(fd, 0) == 0 && WriteAll(fd, text);
+    return ::close(fd) == 0 && written;
 }
 
 std::wstring ProfileFolder(const std::wstring& programFolder, const std::wstring& programName) {

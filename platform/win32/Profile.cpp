@@ -1,5 +1,7 @@
 // Initialisation files through the system's profile functions, which change
-// only the key they write.
+// only the key they write. Only a regular file goes to them: a folder, a pipe
+// or a device at the path, or a file that cannot be opened for reading,
+// reads as no file and makes a write fail.
 #include "platform/win32/WindowsApi.h"
 
 #include <vector>
@@ -34,10 +36,31 @@ std::wstring ProfilePath(const std::wstring& path) {
     return shortFolder + path.substr(nameStart);
 }
 
+enum class FileKind { Regular, Missing, Other };
+
+FileKind KindOfFile(const std::wstring& path) {
+    const std::wstring systemPath = SystemPath(path);
+    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return missing ? FileKind::Missing : FileKind::Other;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return FileKind::Other;
+    const HANDLE file = ::CreateFileW(systemPath.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FileKind::Other;
+    const bool onDisk = ::GetFileType(file) == FILE_TYPE_DISK;
+    ::CloseHandle(file);
+    return onDisk ? FileKind::Regular : FileKind::Other;
+}
+
 }  // namespace
 
 std::optional<std::wstring> ReadProfileString(const std::wstring& path, const std::wstring& section,
                                               const std::wstring& key) {
+    if (KindOfFile(path) != FileKind::Regular) return std::nullopt;
     const std::wstring file = ProfilePath(path);
     std::vector<wchar_t> buffer(256);
     for (;;) {
@@ -55,6 +78,7 @@ std::optional<std::wstring> ReadProfileString(const std::wstring& path, const st
 
 bool WriteProfileString(const std::wstring& path, const std::wstring& section,
                         const std::wstring& key, const std::wstring& value) {
+    if (KindOfFile(path) == FileKind::Other) return false;
     return ::WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(),
                                         ProfilePath(path).c_str()) != FALSE;
 }

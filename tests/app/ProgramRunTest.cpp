@@ -1,6 +1,6 @@
 // The built program, started as a process of its own from a folder of its
 // own: it opens in the language of its settings file and stores the language
-// it is closed with.
+// it is closed with; in English when the settings file is none it can read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "i18n/TextNumbers.h"
 #include "platform/Profile.h"
 #include "support/TestFiles.h"
+#include "support/UnusableFile.h"
 #include "support/WindowDriver.h"
 #include "ui/DriveList.h"
 #include "ui/resource.h"
@@ -60,5 +61,21 @@ TEST_F(ProgramRunTest, OpensInTheStoredLanguageAndStoresTheOneItClosesWith) {
 
         EXPECT_EQ(ReadProfileString(settings.wstring(), L"LANGUAGE", L"SLCT_LANG"), L"4000");
         EXPECT_EQ(ReadProfileString(settings.wstring(), L"OTHER", L"kept"), L"1");
+    }
+}
+
+TEST_F(ProgramRunTest, StartsInEnglishWhenItCannotReadItsSettingsFile) {
+    const std::filesystem::path exe = folder / L"542UpdateTool.exe";
+    std::filesystem::copy_file(UT_PROGRAM_PATH, exe);
+    for (const testing_support::UnusableKind kind : testing_support::UnusableKinds()) {
+        const testing_support::UnusableFile unusable(folder / L"542UpdateTool.ini", kind);
+        ProgramRun run(exe.wstring());
+        ASSERT_TRUE(run.Started());
+        WindowHandle main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr) << NameOf(kind);
+        EXPECT_EQ(WindowText(main), LoadLangString(0, kTitleText)) << NameOf(kind);
+        ClickButton(main, cmd::Cancel);
+        EXPECT_TRUE(run.WaitForExit()) << NameOf(kind);
+        EXPECT_TRUE(unusable.Unchanged()) << NameOf(kind);
     }
 }

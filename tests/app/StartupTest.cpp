@@ -1,5 +1,7 @@
 // Start-up as a whole, in the test's own process: the language read from a
-// settings file, the main window run in it, the language stored on closing.
+// settings file, the main window run in it, the language stored on closing;
+// and the window in English at once when the settings file is none the
+// program can read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "i18n/TextNumbers.h"
 #include "platform/Profile.h"
 #include "support/TestFiles.h"
+#include "support/UnusableFile.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 
@@ -86,3 +89,20 @@ TEST_F(StartupTest, EveryWayOfClosingStoresTheLanguageAndKeepsTheRestOfTheFile) 
         EXPECT_EQ(ReadProfileString(settings, L"LANGUAGE", L"NOTE"), L"x");
     }
 }
+
+class UnusableSettingsTest : public StartupTest,
+                             public testing::WithParamInterface<testing_support::UnusableKind> {};
+
+TEST_P(UnusableSettingsTest, StartsInEnglishAndLeavesItAsItWas) {
+    const testing_support::UnusableFile unusable(std::filesystem::path(settings), GetParam());
+    Start([&](unsigned, WindowHandle main) {
+        EXPECT_EQ(WindowText(main), LoadLangString(0, kTitleText));
+        PickComboEntry(main, IDC_COMBO_LANGUAGE, 4);
+        ClickButton(main, cmd::Cancel);
+    });
+    EXPECT_TRUE(unusable.Unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(NoRegularFile, UnusableSettingsTest,
+                         testing::ValuesIn(testing_support::UnusableKinds()),
+                         testing_support::TestNameOfKind);

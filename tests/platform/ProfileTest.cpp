@@ -1,6 +1,6 @@
 // The settings file on Linux: the in-place writer keeps every other line,
-// and the file's folder is the program's unless the program may not write
-// there.
+// only a regular file is read or written, and the file's folder is the
+// program's unless the program may not write there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "platform/Profile.h"
 #include "support/TestFiles.h"
+#include "support/UnusableFile.h"
 
 namespace fs = std::filesystem;
 using platform::ReadProfileString;
@@ -58,6 +59,20 @@ TEST_F(ProfileTest, ANewFileHoldsTheOneSectionAndKey) {
     Write("[LANGUAGE]\nSLCT_LANG=\"1000\"\n");
     EXPECT_EQ(ReadProfileString(path, L"LANGUAGE", L"SLCT_LANG"), L"1000") << "quotes dropped";
 }
+
+class UnusableProfileTest : public ProfileTest,
+                            public testing::WithParamInterface<testing_support::UnusableKind> {};
+
+TEST_P(UnusableProfileTest, ReadsAsNoFileAndIsLeftAlone) {
+    const testing_support::UnusableFile unusable(file, GetParam());
+    EXPECT_EQ(ReadProfileString(path, L"LANGUAGE", L"SLCT_LANG"), std::nullopt);
+    EXPECT_FALSE(WriteProfileString(path, L"LANGUAGE", L"SLCT_LANG", L"4000"));
+    EXPECT_TRUE(unusable.Unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(NoRegularFile, UnusableProfileTest,
+                         testing::ValuesIn(testing_support::UnusableKinds()),
+                         testing_support::TestNameOfKind);
 
 TEST(ProfileFolder, IsTheProgramsFolderWhenWritableElseTheUsersConfigFolder) {
     const testing_support::TempFolder home;

@@ -1,70 +1,91 @@
 # Runs verupgen as a user would: names from the arguments and from a list
-# file, a refused name, a missing output. VERUPGEN is the program, EMULATOR
-# what runs it (Wine for a Windows build, or empty), WORK_DIR a scratch folder.
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
+# file, refused names, and the options: mistyped ones refused with the usage,
+# help and version, and "--" before names that begin with a dash. VERSION is
+# the version it must report.
+include(${CMAKE_CURRENT_LIST_DIR}/VerupgenRun.cmake)
 
-function(run_verupgen expected_status)
-  execute_process(COMMAND ${EMULATOR} ${VERUPGEN} ${ARGN}
-    RESULT_VARIABLE status ERROR_VARIABLE errors)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "verupgen ${ARGN}: exit status ${status}, expected ${expected_status}\n${errors}")
-  endif()
-  set(errors "${errors}" PARENT_SCOPE)
-endfunction()
-
-function(expect_manifest path expected_hex)
-  file(READ ${path} actual_hex HEX)
-  string(REGEX REPLACE "[ \n]" "" expected_hex "${expected_hex}")
-  if(NOT actual_hex STREQUAL expected_hex)
-    message(FATAL_ERROR "${path} holds\n${actual_hex}\nexpected\n${expected_hex}")
-  endif()
-endfunction()
+string(REPEAT "A" 111 long_name)
+make_update_files(A.BIN B Menü.dat Été.txt -dash.bin ${long_name})
 
 # A list file as a Windows editor saves it: byte order mark, CRLF, a blank
 # line, and a name in UTF-8 that goes into the manifest as Windows-1252.
 string(ASCII 239 187 191 byte_order_mark)
 file(WRITE ${WORK_DIR}/names.txt "${byte_order_mark}Menü.dat\r\n\r\nB\r\n")
-run_verupgen(0 --cp1252 -o ${WORK_DIR}/verup.inf A.BIN -l ${WORK_DIR}/names.txt)
+run_verupgen(0 --cp1252 -o ${prog}/verup.inf A.BIN -l ${WORK_DIR}/names.txt)
 if(NOT errors MATCHES "read right only on PCs whose ANSI code page is Windows-1252")
   message(FATAL_ERROR "no word on the code page: ${errors}")
 endif()
-expect_manifest(${WORK_DIR}/verup.inf "
+expect_manifest(${prog}/verup.inf "
   16000000 20004205 0000000000000000 412e42494e 00
   19000000 20004205 0000000000000000 4d656efc2e646174 00
   12000000 20004205 0000000000000000 42 00")
 
 # ASCII names get no word on the code page, even where a record's size byte
 # is 0x80 or more (a name of 111 characters makes a record of 128 bytes).
-string(REPEAT "A" 111 long_name)
-run_verupgen(0 --cp1252 -o ${WORK_DIR}/long.inf ${long_name})
+run_verupgen(0 --cp1252 -o ${prog}/long.inf ${long_name})
 if(errors MATCHES "code page")
   message(FATAL_ERROR "a word on the code page for ASCII names: ${errors}")
 endif()
 
 # A non-ASCII name given on the command line arrives intact; without
 # --cp1252 it is refused, since it would read differently on other PCs.
-run_verupgen(0 -o ${WORK_DIR}/accented.inf --cp1252 "Été.txt")
-expect_manifest(${WORK_DIR}/accented.inf "18000000 20004205 0000000000000000 c974e92e747874 00")
-run_verupgen(1 -o ${WORK_DIR}/ascii.inf "Été.txt")
-if(NOT errors MATCHES "outside printable ASCII" OR EXISTS ${WORK_DIR}/ascii.inf)
+run_verupgen(0 -o ${prog}/accented.inf --cp1252 "Été.txt")
+expect_manifest(${prog}/accented.inf "18000000 20004205 0000000000000000 c974e92e747874 00")
+run_verupgen(1 -o ${prog}/ascii.inf "Été.txt")
+if(NOT errors MATCHES "outside printable ASCII")
   message(FATAL_ERROR "a non-ASCII name without --cp1252: ${errors}")
 endif()
+expect_no_file(${prog}/ascii.inf "a non-ASCII name without --cp1252")
 
 # A device name, with or without an extension, is refused.
-run_verupgen(1 -o ${WORK_DIR}/device.inf A.BIN com1.txt)
+run_verupgen(1 -o ${prog}/device.inf A.BIN com1.txt)
 if(NOT errors MATCHES "\"com1\\.txt\": the name names a Windows device")
   message(FATAL_ERROR "unexpected message: ${errors}")
 endif()
 
 # A refused name: the message quotes it, says why, and nothing is written.
-run_verupgen(1 -o ${WORK_DIR}/refused.inf A.BIN ..\\B.BIN)
+run_verupgen(1 -o ${prog}/refused.inf A.BIN ..\\B.BIN)
 if(NOT errors MATCHES "\"\\.\\.\\\\B\\.BIN\": the name contains a '\\.\\.' segment; nothing written")
   message(FATAL_ERROR "unexpected message: ${errors}")
 endif()
-if(EXISTS ${WORK_DIR}/refused.inf)
-  message(FATAL_ERROR "a refused manifest was written")
+expect_no_file(${prog}/refused.inf "a refused name")
+
+# A usage error: exit status 2, the message naming what is wrong, the usage
+# line, and no manifest (nor a file named like the mistyped option).
+function(expect_usage_error message)
+  run_verupgen(2 ${ARGN})
+  if(NOT errors MATCHES "verupgen: ${message}\nusage: verupgen \\[--cp1252\\] \\[--no-check\\] -o FILE")
+    message(FATAL_ERROR "verupgen ${ARGN}: no \"${message}\" and usage line:\n${errors}")
+  endif()
+  file(GLOB written ${prog}/*.inf ${prog}/--* ${WORK_DIR}/--*)
+  list(FILTER written EXCLUDE REGEX "/(verup|long|accented)\\.inf$")
+  if(written)
+    message(FATAL_ERROR "verupgen ${ARGN} wrote ${written}")
+  endif()
+endfunction()
+expect_usage_error("unknown option '--cp1225'" -o ${prog}/typo.inf --cp1225 A.BIN)
+expect_usage_error("unknown option '-x'" -o ${prog}/typo.inf -x A.BIN)
+expect_usage_error("unknown option '--help=yes'" --help=yes)
+expect_usage_error("option -o needs a value" A.BIN -o)
+expect_usage_error("option -l needs a value" -o ${prog}/typo.inf A.BIN -l)
+expect_usage_error("more than one output file given" -o ${prog}/a.inf -o ${prog}/b.inf A.BIN)
+expect_usage_error("no output file given" A.BIN)
+run_verupgen(2 -o ${prog}/none.inf -l ${WORK_DIR}/missing.txt)
+expect_no_file(${prog}/none.inf "a list file that is not there")
+
+# Help, asked for either way, goes to the standard output with status 0; so
+# does the version.
+foreach(help_option -h --help)
+  run_verupgen(0 ${help_option})
+  if(NOT output MATCHES "^usage: verupgen .*--no-check .*--version" OR errors)
+    message(FATAL_ERROR "verupgen ${help_option} printed\n${output}\nand\n${errors}")
+  endif()
+endforeach()
+run_verupgen(0 --version)
+if(NOT output STREQUAL "verupgen ${VERSION}\n")
+  message(FATAL_ERROR "verupgen --version printed \"${output}\"")
 endif()
 
-run_verupgen(2 A.BIN)
-run_verupgen(2 -o ${WORK_DIR}/none.inf -l ${WORK_DIR}/missing.txt)
+# After "--" an argument that begins with a dash is a name.
+run_verupgen(0 -o ${prog}/dash.inf -- -dash.bin)
+expect_manifest(${prog}/dash.inf "1a000000 20004205 0000000000000000 2d646173682e62696e 00")
