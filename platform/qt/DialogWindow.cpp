@@ -1,6 +1,8 @@
 // A dialog's window on Qt: its controls laid out from the template in
 // dialog units, its modal loop, keys, close box, context menu and timers.
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -56,10 +58,53 @@ public:
     }
 };
 
+// A dialog as assistive technology sees it: the controls a person sees. A
+// hidden control (such as the main window's default button) is left out, or
+// a screen reader would offer a button that no one can see or press.
+class ShownControlsAccessible : public QAccessibleWidget {
+public:
+    explicit ShownControlsAccessible(QWidget* dialog)
+        : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+
+    int childCount() const override { return static_cast<int>(ShownControls().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> shown = ShownControls();
+        return index >= 0 && index < shown.size()
+                   ? QAccessible::queryAccessibleInterface(shown[index])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(ShownControls().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget*> ShownControls() const {
+        QList<QWidget*> shown;
+        for (QObject* child : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            if (control && !control->isWindow() && !control->isHidden()) shown.append(control);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface* DialogAccessibleFactory(const QString&, QObject* object) {
+    auto* dialog = dynamic_cast<DialogWindow*>(object);
+    return dialog ? new ShownControlsAccessible(dialog) : nullptr;
+}
+
 }  // namespace
 
 DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& layout)
     : dialog_(dialog), layout_(layout), handle_(nullptr) {
+    // After the application's own factories, so that it is asked first.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(DialogAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     Build();
 }
 
@@ -82,13 +127,25 @@ void DialogWindow::Build() {
     base_ = DialogBaseUnits(font());
     setFixedSize(HorizontalPixels(layout_.units.cx, base_),
                  VerticalPixels(layout_.units.cy, base_));
+    QWidget* previous = nullptr;
     for (int i = 0; i < layout_.controlCount; ++i) {
         const ControlTemplate& control = layout_.controls[i];
         QWidget* widget = MakeControl(control);
         widget->setProperty(kIdProperty, control.id);
         widget->setVisible(control.style & style::Visible);
         widget->setEnabled(!(control.style & style::Disabled));
+        NameAfterLabel(widget, previous);
+        previous = widget;
     }
+}
+
+// A drop-down list is named by the static text just before it in the
+// template, as the Win32 accessibility layer names it: the label a person
+// reads beside the list, in the current language.
+void DialogWindow::NameAfterLabel(QWidget* control, QWidget* previous) {
+    auto* label = qobject_cast<QLabel*>(previous);
+    if (label && qobject_cast<QComboBox*>(control) && !label->text().isEmpty())
+        label->setBuddy(control);
 }
 
 QWidget* DialogWindow::MakeControl(const ControlTemplate& control) {

@@ -170,6 +170,7 @@ protected:
 private:
     void Build();
     QWidget* MakeControl(const ControlTemplate& control);
+    static void NameAfterLabel(QWidget* control, QWidget* previous);
     void Place(QWidget* widget, const UnitRect& units, bool keepHeight);
     int DefaultButtonId() const;
     void FocusFirstTabStop();
