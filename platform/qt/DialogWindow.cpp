@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStylePainter>
 #include <QTimer>
 
 #include "platform/Icon.h"
@@ -44,17 +45,60 @@ Qt::Alignment StaticAlignment(std::uint32_t controlStyle) {
     return horizontal | (controlStyle & style::StaticCenterImage ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
+// The entry as a closed list shows it in width pixels: whole when it fits.
+// A path too long loses its middle, cut at a folder, so that its start and
+// what tells one stick from another stay: its last folder (the label of most
+// sticks) and what follows it, such as "/media/…/UTSTICK/ (Removable Disk)".
+// Narrower, the start goes too, and then the end of what follows the last
+// folder: "…/KINGSTON/ (Removab…". Any other text loses its middle.
+QString ElidedEntry(const QString& entry, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(entry) <= width) return entry;
+    const QChar folder = QLatin1Char('/');
+    const QString ellipsis(QChar(0x2026));
+    const int pathEnd = entry.indexOf(QLatin1String(" ("));
+    const QString path = pathEnd < 0 ? entry : entry.left(pathEnd);
+    const int lastFolder = path.lastIndexOf(folder, path.endsWith(folder) ? -2 : -1);
+    if (!entry.startsWith(folder) || lastFolder <= 0)
+        return metrics.elidedText(entry, Qt::ElideMiddle, width);
+    const QString head = entry.left(entry.indexOf(folder, 1) + 1);
+    for (int cut = entry.indexOf(folder, head.size()); cut >= 0 && cut <= lastFolder;
+         cut = entry.indexOf(folder, cut + 1)) {
+        const QString shown = head + ellipsis + entry.mid(cut);
+        if (metrics.horizontalAdvance(shown) <= width) return shown;
+    }
+    return metrics.elidedText(ellipsis + entry.mid(lastFolder), Qt::ElideRight, width);
+}
+
 // A drop-down list whose open list is as wide as its longest entry: mount
-// points and labels are longer than the template's box, which keeps its width.
+// points and labels are longer than the template's box, which keeps its width
+// and shows its entry shortened (ElidedEntry), whole in its tooltip. The
+// entries themselves stay whole: the dialog reads and finds them by text.
 class DropDownList : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit DropDownList(QWidget* parent) : QComboBox(parent) {
+        connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
+    }
 
     void showPopup() override {
         QAbstractItemView* list = view();
         list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
                               list->verticalScrollBar()->sizeHint().width());
         QComboBox::showPopup();
+    }
+
+protected:
+    // QComboBox's own painting, with the entry shortened to its box: the
+    // styles draw the label one pixel inside the box's edit field.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        option.currentText = ElidedEntry(option.currentText, fontMetrics(), field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
 };
 
