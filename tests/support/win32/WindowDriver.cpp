@@ -328,22 +328,46 @@ int FocusedControlId(unsigned threadId) {
     return focus ? ::GetDlgCtrlID(focus) : 0;
 }
 
+namespace {
+
+BOOL CALLBACK TakeDroppedList(HWND window, LPARAM param) {
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    if (!::IsWindowVisible(window) || std::wstring(className) != L"ComboLBox") return TRUE;
+    *reinterpret_cast<HWND*>(param) = window;
+    return FALSE;
+}
+
+// The list that a drop-down list of the thread shows while it is dropped
+// down, or null.
+HWND DroppedList(DWORD threadId) {
+    HWND list = nullptr;
+    ::EnumThreadWindows(threadId, TakeDroppedList, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+}  // namespace
+
 // A click on the closed box drops its list down; a click on the entry picks
-// it and closes the list.
+// it and closes the list. The entry's place comes from the list's item
+// height and first shown entry, messages without pointers, which reach the
+// list of another process too.
 void PickComboEntry(WindowHandle dialog, int id, int index) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    if (!::GetComboBoxInfo(::GetDlgItem(Hwnd(dialog), id), &info) || !MouseClick(dialog, id))
+    const DWORD thread = ::GetWindowThreadProcessId(::GetDlgItem(Hwnd(dialog), id), nullptr);
+    HWND list = nullptr;
+    if (!MouseClick(dialog, id) ||
+        !testing_support::WaitUntil([&] { return (list = DroppedList(thread)) != nullptr; },
+                                    std::chrono::milliseconds(5000)))
         return;
-    const auto dropped = [&] { return ::IsWindowVisible(info.hwndList) != FALSE; };
-    RECT entry{};
-    if (!testing_support::WaitUntil(dropped, std::chrono::milliseconds(5000)) ||
-        ::SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                       reinterpret_cast<LPARAM>(&entry)) == LB_ERR)
-        return;
-    ::MapWindowPoints(info.hwndList, nullptr, reinterpret_cast<POINT*>(&entry), 2);
-    ClickAt(CentreOf(entry), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-    testing_support::WaitUntil([&] { return !dropped(); }, std::chrono::milliseconds(5000));
+    const auto height = static_cast<LONG>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const auto top = static_cast<LONG>(::SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    RECT client{};
+    ::GetClientRect(list, &client);
+    POINT entry{client.right / 2, (index - top) * height + height / 2};
+    ::ClientToScreen(list, &entry);
+    ClickAt(entry, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    testing_support::WaitUntil([&] { return !::IsWindowVisible(list); },
+                               std::chrono::milliseconds(5000));
 }
 
 void SetComboEntries(WindowHandle dialog, int id, const std::vector<std::wstring>& entries,
