@@ -143,12 +143,10 @@ QAccessibleInterface* DialogAccessibleFactory(const QString&, QObject* object) {
 
 DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& layout)
     : dialog_(dialog), layout_(layout), handle_(nullptr) {
-    // After the application's own factories, so that it is asked first.
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(DialogAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    // Once, after the application's own factories: the last one installed
+    // is asked first.
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(DialogAccessibleFactory), true);
     Build();
 }
 
@@ -188,8 +186,7 @@ void DialogWindow::Build() {
 // reads beside the list, in the current language.
 void DialogWindow::NameAfterLabel(QWidget* control, QWidget* previous) {
     auto* label = qobject_cast<QLabel*>(previous);
-    if (label && qobject_cast<QComboBox*>(control) && !label->text().isEmpty())
-        label->setBuddy(control);
+    if (label && qobject_cast<QComboBox*>(control)) label->setBuddy(control);
 }
 
 QWidget* DialogWindow::MakeControl(const ControlTemplate& control) {
