@@ -8,10 +8,11 @@ if(WIN32)
   # Windows 6.0 and later, wide functions only.
   target_compile_definitions(ut_options INTERFACE
     UNICODE _UNICODE WINVER=0x0600 _WIN32_WINNT=0x0600 WIN32_LEAN_AND_MEAN NOMINMAX)
-  # No MinGW runtime DLL beside the exe; ASLR and DEP on.
+  # No MinGW runtime DLL beside the exe; ASLR and DEP on; aware of terminal
+  # servers (no compatibility shims for remote sessions).
   target_link_options(ut_options INTERFACE
     -static -static-libgcc -static-libstdc++
-    -Wl,--dynamicbase -Wl,--nxcompat
+    -Wl,--dynamicbase -Wl,--nxcompat -Wl,--tsaware
     -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0
     -Wl,--major-os-version,6 -Wl,--minor-os-version,0)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)

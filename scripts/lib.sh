@@ -10,6 +10,7 @@ UT_PACKAGES=(
   icoutils librsvg2-bin imagemagick groff ghostscript poppler-utils
   fuse3 libfuse3-dev
   qt6-base-dev libqt6svg6
+  python3-pyatspi at-spi2-core dbus-x11
   pkg-config libmount-dev libudev-dev libx11-dev libxtst-dev e2fsprogs dosfstools dpkg-dev xdg-utils file
   lintian desktop-file-utils appstream man-db
 )

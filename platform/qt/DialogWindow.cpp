@@ -1,6 +1,8 @@
 // A dialog's window on Qt: its controls laid out from the template in
 // dialog units, its modal loop, keys, close box, context menu and timers.
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -12,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStylePainter>
 #include <QTimer>
 
 #include "platform/Icon.h"
@@ -42,11 +45,39 @@ Qt::Alignment StaticAlignment(std::uint32_t controlStyle) {
     return horizontal | (controlStyle & style::StaticCenterImage ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
+// The entry as a closed list shows it in width pixels: whole when it fits.
+// A path too long loses its middle, cut at a folder, so that its start and
+// what tells one stick from another stay: its last folder (the label of most
+// sticks) and what follows it, such as "/media/…/UTSTICK/ (Removable Disk)".
+// Narrower, the start goes too, and then the end of what follows the last
+// folder: "…/KINGSTON/ (Removab…". Any other text loses its middle.
+QString ElidedEntry(const QString& entry, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(entry) <= width) return entry;
+    const QChar folder = QLatin1Char('/');
+    const QString ellipsis(QChar(0x2026));
+    const int pathEnd = entry.indexOf(QLatin1String(" ("));
+    const QString path = pathEnd < 0 ? entry : entry.left(pathEnd);
+    const int lastFolder = path.lastIndexOf(folder, path.endsWith(folder) ? -2 : -1);
+    if (!entry.startsWith(folder) || lastFolder <= 0)
+        return metrics.elidedText(entry, Qt::ElideMiddle, width);
+    const QString head = entry.left(entry.indexOf(folder, 1) + 1);
+    for (int cut = entry.indexOf(folder, head.size()); cut >= 0 && cut <= lastFolder;
+         cut = entry.indexOf(folder, cut + 1)) {
+        const QString shown = head + ellipsis + entry.mid(cut);
+        if (metrics.horizontalAdvance(shown) <= width) return shown;
+    }
+    return metrics.elidedText(ellipsis + entry.mid(lastFolder), Qt::ElideRight, width);
+}
+
 // A drop-down list whose open list is as wide as its longest entry: mount
-// points and labels are longer than the template's box, which keeps its width.
+// points and labels are longer than the template's box, which keeps its width
+// and shows its entry shortened (ElidedEntry), whole in its tooltip. The
+// entries themselves stay whole: the dialog reads and finds them by text.
 class DropDownList : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit DropDownList(QWidget* parent) : QComboBox(parent) {
+        connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
+    }
 
     void showPopup() override {
         QAbstractItemView* list = view();
@@ -54,12 +85,68 @@ public:
                               list->verticalScrollBar()->sizeHint().width());
         QComboBox::showPopup();
     }
+
+protected:
+    // QComboBox's own painting, with the entry shortened to its box: the
+    // styles draw the label one pixel inside the box's edit field.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        option.currentText = ElidedEntry(option.currentText, fontMetrics(), field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
 };
+
+// A dialog as assistive technology sees it: the controls a person sees. A
+// hidden control (such as the main window's default button) is left out, or
+// a screen reader would offer a button that no one can see or press.
+class ShownControlsAccessible : public QAccessibleWidget {
+public:
+    explicit ShownControlsAccessible(QWidget* dialog)
+        : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+
+    int childCount() const override { return static_cast<int>(ShownControls().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> shown = ShownControls();
+        return index >= 0 && index < shown.size()
+                   ? QAccessible::queryAccessibleInterface(shown[index])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(ShownControls().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget*> ShownControls() const {
+        QList<QWidget*> shown;
+        for (QObject* child : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            if (control && !control->isWindow() && !control->isHidden()) shown.append(control);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface* DialogAccessibleFactory(const QString&, QObject* object) {
+    auto* dialog = dynamic_cast<DialogWindow*>(object);
+    return dialog ? new ShownControlsAccessible(dialog) : nullptr;
+}
 
 }  // namespace
 
 DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& layout)
     : dialog_(dialog), layout_(layout), handle_(nullptr) {
+    // Once, after the application's own factories: the last one installed
+    // is asked first.
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(DialogAccessibleFactory), true);
     Build();
 }
 
@@ -82,13 +169,24 @@ void DialogWindow::Build() {
     base_ = DialogBaseUnits(font());
     setFixedSize(HorizontalPixels(layout_.units.cx, base_),
                  VerticalPixels(layout_.units.cy, base_));
+    QWidget* previous = nullptr;
     for (int i = 0; i < layout_.controlCount; ++i) {
         const ControlTemplate& control = layout_.controls[i];
         QWidget* widget = MakeControl(control);
         widget->setProperty(kIdProperty, control.id);
         widget->setVisible(control.style & style::Visible);
         widget->setEnabled(!(control.style & style::Disabled));
+        NameAfterLabel(widget, previous);
+        previous = widget;
     }
+}
+
+// A drop-down list is named by the static text just before it in the
+// template, as the Win32 accessibility layer names it: the label a person
+// reads beside the list, in the current language.
+void DialogWindow::NameAfterLabel(QWidget* control, QWidget* previous) {
+    auto* label = qobject_cast<QLabel*>(previous);
+    if (label && qobject_cast<QComboBox*>(control)) label->setBuddy(control);
 }
 
 QWidget* DialogWindow::MakeControl(const ControlTemplate& control) {

@@ -10,7 +10,9 @@
 // window is gone) and timers (QTimer, WM_TIMER), the default handling of
 // SC_CLOSE, WM_CLOSE and WM_DEVICECHANGE, CComboBox and CProgressCtrl with
 // their Win32 results (a drop-down list opens as wide as its longest entry,
-// the closed box as wide as its template), statics and push buttons with BN_CLICKED and
+// the closed box as wide as its template, showing its entry shortened in the
+// middle and whole in its tooltip; each list named by the static text before
+// it), statics and push buttons with BN_CLICKED and
 // CBN_SELCHANGE, MessageBox as QMessageBox (OK, Retry/Cancel; error, warning
 // and information icons; the first button the default), the wait cursor,
 // the script's icons from their vector images, the system menu as the
@@ -170,6 +172,7 @@ protected:
 private:
     void Build();
     QWidget* MakeControl(const ControlTemplate& control);
+    static void NameAfterLabel(QWidget* control, QWidget* previous);
     void Place(QWidget* widget, const UnitRect& units, bool keepHeight);
     int DefaultButtonId() const;
     void FocusFirstTabStop();

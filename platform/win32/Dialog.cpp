@@ -60,8 +60,51 @@ bool KeepWaitCursor(HWND window) {
     return true;
 }
 
+// The property of an icon control that holds the icon of its template while
+// the control shows a copy at another size.
+constexpr wchar_t kTemplateIconProperty[] = L"ut.templateIcon";
+
+// Per-monitor DPI awareness (V2) lets the dialog manager rescale a dialog,
+// its controls and its font when the window moves to a monitor of another
+// DPI, but an icon control keeps its image: each one shows the icon of its
+// template again, reloaded from the resource at the icon size of the new DPI.
+void RescaleIconControls(HWND dialog, UINT dpi) {
+    // The system's icon size is that of the system's DPI.
+    const HDC screen = ::GetDC(nullptr);
+    const int systemDpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    const int size = ::MulDiv(::GetSystemMetrics(SM_CXICON), static_cast<int>(dpi), systemDpi);
+    for (HWND control = ::GetWindow(dialog, GW_CHILD); control;
+         control = ::GetWindow(control, GW_HWNDNEXT)) {
+        if ((::GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
+        auto* original = static_cast<HICON>(::GetPropW(control, kTemplateIconProperty));
+        if (!original)
+            original = reinterpret_cast<HICON>(::SendMessageW(control, STM_GETICON, 0, 0));
+        auto* scaled =
+            static_cast<HICON>(::CopyImage(original, IMAGE_ICON, size, size, LR_COPYFROMRESOURCE));
+        if (!original || !scaled) continue;
+        ::SetPropW(control, kTemplateIconProperty, original);
+        auto* previous = reinterpret_cast<HICON>(
+            ::SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(scaled), 0));
+        if (previous != original) ::DestroyIcon(previous);
+    }
+}
+
+// The copies end with the dialog; the icons of the template are shared.
+void ReleaseScaledIcons(HWND dialog) {
+    for (HWND control = ::GetWindow(dialog, GW_CHILD); control;
+         control = ::GetWindow(control, GW_HWNDNEXT)) {
+        auto* original = static_cast<HICON>(::RemovePropW(control, kTemplateIconProperty));
+        if (!original) continue;
+        ::DestroyIcon(reinterpret_cast<HICON>(
+            ::SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(original), 0)));
+    }
+}
+
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SETCURSOR && KeepWaitCursor(window)) return TRUE;
+    if (message == WM_DPICHANGED) RescaleIconControls(window, LOWORD(wParam));
+    if (message == WM_DESTROY) ReleaseScaledIcons(window);
     if (message == WM_INITDIALOG) {
         auto* dialog = reinterpret_cast<CDialog*>(lParam);
         ::SetWindowLongPtrW(window, DWLP_USER, lParam);

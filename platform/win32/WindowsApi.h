@@ -26,6 +26,12 @@
 #include <shellapi.h>
 #include <winternl.h>
 
+// Sent from Windows 8.1 on to per-monitor aware programs; the headers give
+// it only when building for Windows 7 and later.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 #undef GetWindowText
 #undef MessageBox
 #undef PostMessage

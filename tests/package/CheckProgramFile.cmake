@@ -1,7 +1,8 @@
 # Checks the program file for what does not depend on its size: it imports
 # system DLLs only (no MinGW runtime DLL has to lie beside it), ASLR is on and
 # has the relocations it needs, DEP is on (and 64-bit ASLR for the 64-bit
-# program), and it holds no debug information and no symbol table.
+# program), it is marked aware of terminal servers, and it holds no debug
+# information and no symbol table.
 cmake_minimum_required(VERSION 3.25)
 
 set(system_dlls comctl32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll)
@@ -27,7 +28,7 @@ foreach(import IN LISTS imports)
 endforeach()
 
 string(REGEX MATCH "DllCharacteristics[^\n]*(\n\t+[A-Z_]+)*" characteristics "${dump}")
-set(flags DYNAMIC_BASE NX_COMPAT)
+set(flags DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE)
 if(dump MATCHES "\nMagic[ \t]+020b")
   list(APPEND flags HIGH_ENTROPY_VA)
 endif()

@@ -357,7 +357,11 @@ TEST_P(Resources, ApplicationManifest) {
     const std::string manifest(data.begin(), data.end());
     EXPECT_EQ(manifest, testing_support::ReadBytes(UT_MANIFEST_SOURCE));
     for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
-                             "level=\"asInvoker\" uiAccess=\"false\"", ">true</dpiAware>",
+                             "level=\"asInvoker\" uiAccess=\"false\"",
+                             "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/"
+                             "WindowsSettings\">true</dpiAware>",
+                             "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                             "WindowsSettings\">PerMonitorV2, System</dpiAwareness>",
                              "{e2011457-1546-43c5-a5fe-008deee3d3f0}"}) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
     }

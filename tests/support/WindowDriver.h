@@ -58,12 +58,16 @@ void MoveWindowTo(WindowHandle window, int x, int y);
 bool IsControlEnabled(WindowHandle dialog, int id);
 void SetControlEnabled(WindowHandle dialog, int id, bool enabled);
 
-// A mouse click on the button: posted, so a box the click opens does not
+// A mouse click on the button: queued, so a box the click opens does not
 // hold the caller.
 void ClickButton(WindowHandle dialog, int id);
 // A real mouse click on the control: the pointer moved to its centre and
 // the left button pressed and released, as input of the system.
 bool MouseClick(WindowHandle dialog, int id);
+// Opens the window's system menu as a person does and clicks its item with
+// the command; false when the menu or the item did not show. On Linux the
+// system menu is the window's context menu, opened by a right click in it.
+bool ChooseSystemMenuItem(WindowHandle window, unsigned command);
 // The command the dialog manager sends for Enter (cmd::Ok) and Escape
 // (cmd::Cancel), posted.
 void PostCommand(WindowHandle dialog, int id);
@@ -77,8 +81,7 @@ bool PressKey(unsigned threadId, Key key);
 // The id of the control that has the thread's keyboard focus, or 0.
 int FocusedControlId(unsigned threadId);
 
-// Selects the entry and tells the dialog as the combo box does when the
-// user picks it.
+// Picks the entry as a person does: opens the list and clicks the entry.
 void PickComboEntry(WindowHandle dialog, int id, int index);
 // Fills the combo box with entries and selects one (-1: none), without
 // telling the dialog: a list as an earlier session of use left it.

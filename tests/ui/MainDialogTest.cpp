@@ -105,7 +105,7 @@ TEST_F(MainDialogTest, ArrowKeysOnTheClosedListSwitchTheLanguageStepByStep) {
     EXPECT_EQ(dialog.m_nLangOffset, 3000);
 }
 
-TEST_F(MainDialogTest, SystemMenuOpensTheEnglishAboutBoxOverADisabledMainWindow) {
+TEST_F(MainDialogTest, SystemMenuItemOpensTheEnglishAboutBoxOverADisabledMainWindow) {
     Run(2000, [](unsigned ui, WindowHandle main) {
         const std::vector<std::wstring> items = SystemMenuItems(main);
         ASSERT_GE(items.size(), 2u);
@@ -113,7 +113,7 @@ TEST_F(MainDialogTest, SystemMenuOpensTheEnglishAboutBoxOverADisabledMainWindow)
         EXPECT_EQ(items.back(), LoadLangString(0, kAboutItemText));
         EXPECT_EQ(items.back(), L"&About System Update for Tavrio...");
         for (const bool closeWithEscape : {false, true}) {
-            PostSysCommand(main, IDM_ABOUTBOX);
+            ASSERT_TRUE(ChooseSystemMenuItem(main, IDM_ABOUTBOX));
             WindowHandle about = ExpectDialog(ui, main);
             ASSERT_NE(about, nullptr);
             EXPECT_EQ(WindowText(about), L"About System Update for Tavrio");

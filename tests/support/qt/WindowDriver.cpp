@@ -2,6 +2,7 @@
 // application, so every look and every input runs there (as a message sent
 // across threads would on Win32); clicks and posted commands are queued and
 // do not wait. Input is QTest's mouse and key events on the real widgets.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
@@ -270,11 +271,7 @@ void SetControlEnabled(WindowHandle dialog, int id, bool enabled) {
     });
 }
 
-void ClickButton(WindowHandle dialog, int id) {
-    Later([dialog, id] {
-        if (auto* button = qobject_cast<QAbstractButton*>(Child(dialog, id))) button->click();
-    });
-}
+void ClickButton(WindowHandle dialog, int id) { MouseClick(dialog, id); }
 
 bool MouseClick(WindowHandle dialog, int id) {
     const bool found = OnUiThread([&] { return Child(dialog, id) != nullptr; });
@@ -282,6 +279,41 @@ bool MouseClick(WindowHandle dialog, int id) {
         if (QWidget* control = Child(dialog, id)) QTest::mouseClick(control, Qt::LeftButton);
     });
     return found;
+}
+
+bool ChooseSystemMenuItem(WindowHandle window, unsigned command) {
+    // A right click inside the window, through the window system, which
+    // turns it into the window's context menu event; the menu then runs its
+    // own loop until an item is chosen.
+    const bool shown = OnUiThread([&] {
+        const QWidget* widget = WidgetOf(window);
+        return widget && widget->isVisible() && widget->windowHandle();
+    });
+    if (!shown) return false;
+    Later([window] {
+        if (QWidget* widget = WidgetOf(window))
+            QTest::mouseClick(widget->windowHandle(), Qt::RightButton, {}, QPoint(2, 2));
+    });
+    const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    const auto itemAt = [openMenu, command]() -> QPoint {
+        QMenu* menu = openMenu();
+        if (!menu || !menu->isVisible()) return {};
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->data().toUInt() == command)
+                return menu->actionGeometry(action).center();
+        return {};
+    };
+    const bool opened = testing_support::WaitUntil([&] { return !OnUiThread(itemAt).isNull(); },
+                                                   std::chrono::milliseconds(5000));
+    if (!opened) return false;
+    Later([openMenu, itemAt] {
+        if (QMenu* menu = openMenu()) {
+            const QPoint item = itemAt();
+            QTest::mouseMove(menu, item);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, item);
+        }
+    });
+    return true;
 }
 
 void PostCommand(WindowHandle dialog, int id) {
@@ -313,14 +345,32 @@ int FocusedControlId(unsigned threadId) {
     });
 }
 
+// A click on the closed box opens its list; the click on the entry, once
+// the list shows, picks it and closes the list. The list ignores a release
+// within a double-click time of its opening click unless the pointer has
+// moved, so the pointer moves onto the entry first, as a hand does.
 void PickComboEntry(WindowHandle dialog, int id, int index) {
-    OnUiThread([&] {
+    const auto openList = [&]() -> QAbstractItemView* {
         auto* combo = qobject_cast<QComboBox*>(Child(dialog, id));
-        if (!combo) return;
-        combo->setCurrentIndex(index);
-        qt::SendToWindow(dialog, msg::Command, CommandParam(id, notify::ComboSelChange),
-                         reinterpret_cast<LParam>(qt::HandleOf(combo)));
+        return combo && combo->view()->isVisible() ? combo->view() : nullptr;
+    };
+    OnUiThread([&] {
+        if (QWidget* combo = Child(dialog, id)) QTest::mouseClick(combo, Qt::LeftButton);
     });
+    if (!testing_support::WaitUntil([&] { return OnUiThread(openList) != nullptr; },
+                                    std::chrono::milliseconds(5000)))
+        return;
+    OnUiThread([&] {
+        QAbstractItemView* list = openList();
+        if (!list || index < 0 || index >= list->model()->rowCount()) return;
+        // Across the entry to its centre: the pointer may already rest there.
+        const QRect entry = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseMove(list->viewport(), entry.topLeft() + QPoint(1, 1));
+        QTest::mouseMove(list->viewport(), entry.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    });
+    testing_support::WaitUntil([&] { return OnUiThread(openList) == nullptr; },
+                               std::chrono::milliseconds(5000));
 }
 
 void SetComboEntries(WindowHandle dialog, int id, const std::vector<std::wstring>& entries,

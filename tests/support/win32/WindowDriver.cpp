@@ -233,27 +233,71 @@ void ClickButton(WindowHandle dialog, int id) {
     ::PostMessageW(::GetDlgItem(Hwnd(dialog), id), BM_CLICK, 0, 0);
 }
 
-bool MouseClick(WindowHandle dialog, int id) {
-    RECT rect{};
-    if (!::GetWindowRect(::GetDlgItem(Hwnd(dialog), id), &rect)) return false;
+namespace {
+
+// A click of a mouse button at a point of the screen, as input of the
+// system. The pointer settles there before the button goes down, as a hand
+// would move it.
+bool ClickAt(POINT at, DWORD buttonDown, DWORD buttonUp) {
     // Absolute positions run from 0 to 65535 across the primary screen.
     const auto absolute = [](LONG pixel, int screenPixels) {
         return static_cast<LONG>((pixel * 65536 + screenPixels / 2) / screenPixels);
     };
     INPUT move{};
     move.type = INPUT_MOUSE;
-    move.mi.dx = absolute((rect.left + rect.right) / 2, ::GetSystemMetrics(SM_CXSCREEN));
-    move.mi.dy = absolute((rect.top + rect.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN));
+    move.mi.dx = absolute(at.x, ::GetSystemMetrics(SM_CXSCREEN));
+    move.mi.dy = absolute(at.y, ::GetSystemMetrics(SM_CYSCREEN));
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     INPUT press[2] = {};
     press[0].type = press[1].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    // The pointer settles over the control before the button goes down, as
-    // a hand would move it.
+    press[0].mi.dwFlags = buttonDown;
+    press[1].mi.dwFlags = buttonUp;
     if (::SendInput(1, &move, sizeof(INPUT)) != 1) return false;
     ::Sleep(100);
     return ::SendInput(2, press, sizeof(INPUT)) == 2;
+}
+
+POINT CentreOf(const RECT& rect) {
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// A point of the window's caption bar, or false when it has none.
+bool CaptionPoint(HWND window, POINT& at) {
+    RECT frame{};
+    if (!::GetWindowRect(window, &frame)) return false;
+    at.x = (frame.left + frame.right) / 2;
+    for (at.y = frame.top; at.y < frame.bottom; ++at.y)
+        if (::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)) == HTCAPTION)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool MouseClick(WindowHandle dialog, int id) {
+    RECT rect{};
+    if (!::GetWindowRect(::GetDlgItem(Hwnd(dialog), id), &rect)) return false;
+    return ClickAt(CentreOf(rect), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+}
+
+// A right click on the caption bar opens the system menu.
+bool ChooseSystemMenuItem(WindowHandle window, unsigned command) {
+    const HWND hwnd = Hwnd(window);
+    const HMENU menu = ::GetSystemMenu(hwnd, FALSE);
+    int position = menu ? ::GetMenuItemCount(menu) - 1 : -1;
+    while (position >= 0 && ::GetMenuItemID(menu, position) != command) --position;
+    POINT caption{};
+    if (position < 0 || !CaptionPoint(hwnd, caption) ||
+        !ClickAt(caption, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP))
+        return false;
+    RECT item{};
+    const bool shown = testing_support::WaitUntil(
+        [&] {
+            return ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &item) &&
+                   !::IsRectEmpty(&item);
+        },
+        std::chrono::milliseconds(5000));
+    return shown && ClickAt(CentreOf(item), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
 }
 
 void PostCommand(WindowHandle dialog, int id) {
@@ -284,11 +328,46 @@ int FocusedControlId(unsigned threadId) {
     return focus ? ::GetDlgCtrlID(focus) : 0;
 }
 
+namespace {
+
+BOOL CALLBACK TakeDroppedList(HWND window, LPARAM param) {
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    if (!::IsWindowVisible(window) || std::wstring(className) != L"ComboLBox") return TRUE;
+    *reinterpret_cast<HWND*>(param) = window;
+    return FALSE;
+}
+
+// The list that a drop-down list of the thread shows while it is dropped
+// down, or null.
+HWND DroppedList(DWORD threadId) {
+    HWND list = nullptr;
+    ::EnumThreadWindows(threadId, TakeDroppedList, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+}  // namespace
+
+// A click on the closed box drops its list down; a click on the entry picks
+// it and closes the list. The entry's place comes from the list's item
+// height and first shown entry, messages without pointers, which reach the
+// list of another process too.
 void PickComboEntry(WindowHandle dialog, int id, int index) {
-    const HWND combo = ::GetDlgItem(Hwnd(dialog), id);
-    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageW(Hwnd(dialog), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(combo));
+    const DWORD thread = ::GetWindowThreadProcessId(::GetDlgItem(Hwnd(dialog), id), nullptr);
+    HWND list = nullptr;
+    if (!MouseClick(dialog, id) ||
+        !testing_support::WaitUntil([&] { return (list = DroppedList(thread)) != nullptr; },
+                                    std::chrono::milliseconds(5000)))
+        return;
+    const auto height = static_cast<LONG>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const auto top = static_cast<LONG>(::SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    RECT client{};
+    ::GetClientRect(list, &client);
+    POINT entry{client.right / 2, (index - top) * height + height / 2};
+    ::ClientToScreen(list, &entry);
+    ClickAt(entry, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    testing_support::WaitUntil([&] { return !::IsWindowVisible(list); },
+                               std::chrono::milliseconds(5000));
 }
 
 void SetComboEntries(WindowHandle dialog, int id, const std::vector<std::wstring>& entries,
