@@ -3,7 +3,7 @@
 // window and stores the language when the window closes.
 #include <string>
 
-#include "platform/App.h"
+#include "framework/App.h"
 
 class C542UpdateToolApp : public CWinApp {
 public:

@@ -21,9 +21,9 @@
 
 #include "PollingPeer.h"
 #include "Statistics.h"
+#include "framework/qt/VolumeNotifier.h"
 #include "platform/Drives.h"
 #include "platform/posix/MountTable.h"
-#include "platform/qt/VolumeNotifier.h"
 #include "support/MountNamespace.h"
 
 using namespace platform;

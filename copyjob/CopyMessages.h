@@ -8,7 +8,6 @@
 // The texts stay valid until the next run of the job.
 #include <cstdint>
 
-#include "platform/Messages.h"
 #include "platform/Window.h"
 #include "update/ResultCodes.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Messages.h"
+#include "platform/Window.h"
 
 namespace platform {
 

@@ -24,4 +24,9 @@ struct PostedMessage {
 // dropped (false).
 bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lParam);
 
+namespace msg {
+// The first message number of the program's own messages (WM_APP).
+constexpr unsigned App = 0x8000;
+}  // namespace msg
+
 }  // namespace platform

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "framework/App.h"
+#include "framework/Icon.h"
+#include "framework/PaintDC.h"
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
 #include "i18n/TextNumbers.h"
-#include "platform/App.h"
-#include "platform/Icon.h"
 #include "platform/ModuleDir.h"
-#include "platform/PaintDC.h"
 #include "platform/Shell.h"
 #include "ui/AboutDlg.h"
 #include "ui/CopyDlg.h"

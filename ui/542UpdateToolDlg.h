@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Controls.h"
-#include "platform/Dialog.h"
+#include "framework/Controls.h"
+#include "framework/Dialog.h"
 #include "platform/Drives.h"
 #include "ui/DriveList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The About box (template 100), opened from the main window's system menu.
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 
 class CAboutDlg : public CDialog {
 public:

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "copyjob/DelCopyThread.h"
-#include "platform/Controls.h"
-#include "platform/Dialog.h"
+#include "framework/Controls.h"
+#include "framework/Dialog.h"
 
 class CCopyDlg : public CDialog {
 public:

@@ -15,10 +15,10 @@
 // - Drives.h: removable volumes (mounted below /media or /run/media, or on a
 //   removable or usb/mmc/memstick/firewire block device) lettered E: onward
 //   in mount order, a drive's root its mount point; the mount table watched
-//   through libmount (Volumes.h says how an event loop delivers the changes).
-// Does not implement: the dialog framework (Wnd.h, Dialog.h, PaintDC.h,
-// SystemMenu.h, Controls.h, App.h, Icon.h) and Shell.h; those are the Qt
-// backend's (platform/qt/QtBackend.h).
+//   through libmount (Volumes.h says how an event loop delivers the changes);
+// - Shell.h, in builds with windows, through the desktop (QDesktopServices).
+// Does not implement: the dialog framework, nor Window.h's PostMessage in
+// builds with windows; those are the Qt backend's (framework/qt/QtBackend.h).
 //
 // Paths are the program's Windows-style wide paths, used as Linux paths: a
 // backslash in wide text separates the parts, and what the kernel gave (a

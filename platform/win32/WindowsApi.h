@@ -1,21 +1,24 @@
 #pragma once
-// The Win32 backend of the platform layer, and its one way into the system's
-// headers: every Win32 source (the backend, its entry, the Win32 test
-// support) includes this file, never <windows.h> itself.
+// The Win32 backend of the system services, and the one way into the system's
+// headers: every Win32 source (this backend, the dialog framework's Win32
+// backend in framework/win32/, the Win32 test support) includes this file,
+// never <windows.h> itself.
 //
 // Implements, on real Win32 with the wide (W) functions only:
-// - the dialog framework: Wnd.h, Dialog.h (making and running dialogs from
-//   template resources, DefaultDialogProc), PaintDC.h, SystemMenu.h,
-//   Controls.h, App.h, Icon.h; and Window.h (PostMessage);
+// - Window.h (PostMessage);
 // - Thread.h (threads from the C runtime, events, the wait on two events),
 //   SystemFile.h (reads from the medium unbuffered, with VirtualAlloc'd
 //   buffers; \\?\ for long paths), Destination.h, Text.h (the thread's ANSI
-//   code page), Drives.h, Profile.h, ModulePath.h, Shell.h;
-// - the program's entry (WinMain.cpp, linked into the program only), which
-//   first limits the DLL search to the system folder.
+//   code page), Drives.h, Profile.h, ModulePath.h, Shell.h.
 // Does not implement: the portable halves written once above it (File.cpp,
-// MediumFile.cpp, MessageMap.cpp, Dialog.cpp), nor anything the tests alone
-// use (that is in tests/support/win32/).
+// MediumFile.cpp), nor anything the tests alone use (that is in
+// tests/support/win32/).
+//
+// framework/win32/ implements, on the same headers, the dialog framework:
+// Wnd.h, Dialog.h (making and running dialogs from template resources,
+// DefaultDialogProc), PaintDC.h, SystemMenu.h, Controls.h, App.h, Icon.h; and
+// the program's entry (WinMain.cpp, linked into the program only), which
+// first limits the DLL search to the system folder.
 //
 // The Windows macros whose names the framework's own members use
 // (MessageBox, SendMessage, ...) are undefined here.

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "platform/App.h"
+#include "framework/App.h"
 #include "platform/ModulePath.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include "support/PostTarget.h"
 
-#include "platform/Messages.h"
+#include "framework/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include <QIcon>
 
-#include "platform/Icon.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/qt/RcDialogParser.h"
+#include "framework/Icon.h"
+#include "framework/qt/DialogTemplate.h"
+#include "framework/qt/QtBackend.h"
+#include "tools/dialogs/RcDialogParser.h"
 #include "ui/resource.h"
 
 using namespace platform::qt;

@@ -2,7 +2,7 @@
 // private mount namespace) arrives at the handler while the loop runs, and
 // its unmount leaves. Needs root; skipped without it unless UT_REQUIRE_MEDIA
 // is set.
-#include "platform/qt/VolumeNotifier.h"
+#include "framework/qt/VolumeNotifier.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -1,6 +1,7 @@
 # Checks that the folders depend on each other one way only, as the program is
-# layered: app/ -> ui/ -> copyjob/ -> worker/ and update/ -> platform/, with
-# i18n/ standing alone.
+# layered: app/ -> ui/ -> copyjob/ -> worker/ and update/ -> platform/; ui/ also
+# sees the dialog framework in framework/, which sees platform/ only; i18n/
+# stands alone.
 # Fails with every include that runs against the layering.
 cmake_minimum_required(VERSION 3.25)  # globs do not follow symbolic links
 include(${CMAKE_CURRENT_LIST_DIR}/Sources.cmake)
@@ -9,12 +10,12 @@ set(problems)
 # (folder, include pattern it must not use, why)
 set(rules
   "ui|\"app/|ui/ sits below app/"
-  "update|\"(copyjob|worker|ui|app)/|update/ is the pure engine"
-  "update|\"platform/(Window|Wnd|Dialog|MessageMap|Messages|PaintDC|SystemMenu|Controls|App)\\.h\"|update/ knows no window"
-  "copyjob|\"(ui|app)/|copyjob/ sits below ui/"
-  "worker|\"(copyjob|update|ui|app)/|worker/ sits below copyjob/"
-  "i18n|\"(platform|worker|update|copyjob|ui|app)/|i18n/ stands alone"
-  "platform|\"(i18n|worker|update|copyjob|ui|app)/|platform/ is the bottom layer")
+  "update|\"(framework|copyjob|worker|ui|app)/|update/ is the pure engine: it sees platform/ only"
+  "copyjob|\"(framework|ui|app)/|copyjob/ sits below ui/ and sees no window: platform/ only"
+  "worker|\"(framework|copyjob|update|ui|app)/|worker/ sits below copyjob/: platform/ only"
+  "i18n|\"(framework|platform|worker|update|copyjob|ui|app)/|i18n/ stands alone"
+  "framework|\"(i18n|worker|update|copyjob|ui|app|tools)/|framework/ sees platform/ only"
+  "platform|\"(framework|i18n|worker|update|copyjob|ui|app|tools)/|platform/ is the bottom layer")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
   list(GET parts 0 folder)

@@ -1,7 +1,7 @@
 # The folders of the project's own sources, and
 # ut_source_files(OUT EXTENSION...): every file below them under ROOT whose
 # name ends in one of the extensions.
-set(ut_source_folders app ui i18n copyjob worker update platform tools tests bench fuzz)
+set(ut_source_folders app ui i18n copyjob worker update framework platform tools tests bench fuzz)
 function(ut_source_files out)
   set(patterns)
   foreach(folder IN LISTS ut_source_folders)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Messages.h"
-#include "platform/Wnd.h"
+#include "framework/Messages.h"
+#include "framework/Wnd.h"
 
 namespace ui_driver {
 

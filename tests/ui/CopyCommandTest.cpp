@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "framework/App.h"
 #include "i18n/LangString.h"
 #include "i18n/TextNumbers.h"
-#include "platform/App.h"
 #include "platform/Drives.h"
 #include "platform/ModuleDir.h"
 #include "support/RemovableMedia.h"

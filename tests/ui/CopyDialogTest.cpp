@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "framework/App.h"
 #include "i18n/LangString.h"
 #include "i18n/TextNumbers.h"
-#include "platform/App.h"
 #include "support/TestFiles.h"
 #include "tools/ManifestWriter.h"
 #include "ui/CopyDlg.h"

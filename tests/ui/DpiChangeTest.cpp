@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Icon.h"
+#include "framework/Icon.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 

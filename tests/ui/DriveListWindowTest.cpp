@@ -24,8 +24,8 @@
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 #ifndef _WIN32
-#include "platform/qt/VolumeNotifications.h"
-#include "platform/qt/VolumeNotifier.h"
+#include "framework/qt/VolumeNotifications.h"
+#include "framework/qt/VolumeNotifier.h"
 #include "support/MountNamespace.h"
 #endif
 

@@ -13,7 +13,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
 
-#include "platform/qt/QtBackend.h"
+#include "framework/qt/QtBackend.h"
 #include "support/WindowDriver.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"

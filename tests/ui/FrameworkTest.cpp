@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Icon.h"
+#include "framework/App.h"
+#include "framework/Controls.h"
+#include "framework/Icon.h"
 #include "platform/ModuleDir.h"
 #include "platform/ModulePath.h"
 #include "platform/Profile.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "framework/App.h"
+#include "framework/Icon.h"
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
 #include "i18n/TextNumbers.h"
-#include "platform/App.h"
-#include "platform/Icon.h"
 #include "ui/542UpdateToolDlg.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"

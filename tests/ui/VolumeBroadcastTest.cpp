@@ -2,9 +2,9 @@
 // open main window takes it as the arrival or removal that Windows sends.
 #include <gtest/gtest.h>
 
+#include "framework/qt/QtBackend.h"
+#include "framework/qt/VolumeNotifications.h"
 #include "platform/Drives.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/qt/VolumeNotifications.h"
 #include "ui/DriveListChecks.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/App.h"
+#include "framework/App.h"
 #include "platform/Utf8.h"
 #include "support/WaitUntil.h"
 

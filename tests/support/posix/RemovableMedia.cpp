@@ -23,11 +23,11 @@
 #include <string>
 #include <thread>
 
+#include "framework/qt/QtBackend.h"
+#include "framework/qt/VolumeNotifications.h"
+#include "framework/qt/VolumeNotifier.h"
 #include "platform/Drives.h"
 #include "platform/posix/PosixApi.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/qt/VolumeNotifications.h"
-#include "platform/qt/VolumeNotifier.h"
 #include "support/MountNamespace.h"
 #include "support/WaitUntil.h"
 #include "support/posix/FuseMedia.h"

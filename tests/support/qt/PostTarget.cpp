@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <deque>
 
-#include "platform/qt/QtBackend.h"
+#include "framework/qt/QtBackend.h"
 #include "support/PostTarget.h"
 
 namespace testing_support {

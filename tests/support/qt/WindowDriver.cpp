@@ -18,8 +18,8 @@
 #include <mutex>
 #include <thread>
 
+#include "framework/qt/QtBackend.h"
 #include "platform/Drives.h"
-#include "platform/qt/QtBackend.h"
 #include "support/WaitUntil.h"
 #include "support/WindowDriver.h"
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Controls.h"
+#include "framework/Controls.h"
 #include "platform/Drives.h"
 #include "support/WaitUntil.h"
 #include "support/WindowDriver.h"

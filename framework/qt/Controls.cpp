@@ -1,0 +1,174 @@
+// The combo box and progress bar on Qt, with the results of their Win32
+// messages: indices, counts and -1 (CB_ERR). Only the user's choice in the
+// list notifies the dialog (CBN_SELCHANGE); these calls never do.
+#include <algorithm>
+
+#include <QComboBox>
+#include <QProgressBar>
+
+#include "framework/Controls.h"
+#include "framework/qt/QtBackend.h"
+
+namespace {
+
+constexpr int kError = -1;  // CB_ERR
+
+QComboBox* Combo(const CWnd& control) {
+    return qobject_cast<QComboBox*>(platform::qt::WidgetOf(control.GetSafeHwnd()));
+}
+
+QProgressBar* Bar(const CWnd& control) {
+    return qobject_cast<QProgressBar*>(platform::qt::WidgetOf(control.GetSafeHwnd()));
+}
+
+int PositionOf(const QProgressBar* bar) {
+    return bar->value() < bar->minimum() ? bar->minimum() : bar->value();
+}
+
+// Moves the bar within its range; the position it had.
+int MoveBar(QProgressBar* bar, int position) {
+    const int previous = PositionOf(bar);
+    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+    return previous;
+}
+
+bool StartsWithIgnoringCase(const QString& text, const QString& prefix) {
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+bool EqualIgnoringCase(const QString& text, const QString& other) {
+    return text.compare(other, Qt::CaseInsensitive) == 0;
+}
+
+// The first entry after start, wrapping around, that matches; -1 searches
+// from the first entry.
+template <class Match>
+int Find(const QComboBox* combo, int start, const std::wstring& text, Match match) {
+    if (!combo) return kError;
+    const int count = combo->count();
+    if (start < -1 || start >= count) start = -1;
+    const QString wanted = platform::qt::ToQString(text);
+    for (int step = 1; step <= count; ++step) {
+        const int index = (start + step) % count;
+        if (match(combo->itemText(index), wanted)) return index;
+    }
+    return kError;
+}
+
+// A new entry leaves an empty selection empty (Qt would select the first).
+int Insert(QComboBox* combo, int index, const std::wstring& text) {
+    if (!combo || index < -1 || index > combo->count()) return kError;
+    const int at = index == -1 ? combo->count() : index;
+    const bool noneSelected = combo->currentIndex() < 0;
+    combo->insertItem(at, platform::qt::ToQString(text));
+    if (noneSelected) combo->setCurrentIndex(-1);
+    return at;
+}
+
+}  // namespace
+
+int CComboBox::AddString(const std::wstring& text) {
+    return platform::qt::OnWindowThread([&] { return Insert(Combo(*this), -1, text); });
+}
+
+int CComboBox::InsertString(int index, const std::wstring& text) {
+    return platform::qt::OnWindowThread([&] { return Insert(Combo(*this), index, text); });
+}
+
+int CComboBox::DeleteString(int index) {
+    return platform::qt::OnWindowThread([&] {
+        QComboBox* combo = Combo(*this);
+        if (!combo || index < 0 || index >= combo->count()) return kError;
+        const bool removesSelected = combo->currentIndex() == index;
+        combo->removeItem(index);
+        if (removesSelected) combo->setCurrentIndex(-1);
+        return combo->count();
+    });
+}
+
+void CComboBox::ResetContent() {
+    platform::qt::OnWindowThread([&] {
+        if (QComboBox* combo = Combo(*this)) combo->clear();
+    });
+}
+
+int CComboBox::GetCount() const {
+    return platform::qt::OnWindowThread([&] {
+        const QComboBox* combo = Combo(*this);
+        return combo ? combo->count() : kError;
+    });
+}
+
+int CComboBox::GetCurSel() const {
+    return platform::qt::OnWindowThread([&] {
+        const QComboBox* combo = Combo(*this);
+        return combo ? combo->currentIndex() : kError;
+    });
+}
+
+int CComboBox::SetCurSel(int index) {
+    return platform::qt::OnWindowThread([&] {
+        QComboBox* combo = Combo(*this);
+        if (!combo) return kError;
+        if (index < 0 || index >= combo->count()) {
+            combo->setCurrentIndex(-1);
+            return kError;
+        }
+        combo->setCurrentIndex(index);
+        return index;
+    });
+}
+
+void CComboBox::GetLBText(int index, std::wstring& text) const {
+    platform::qt::OnWindowThread([&] {
+        const QComboBox* combo = Combo(*this);
+        text.clear();
+        if (combo && index >= 0 && index < combo->count())
+            text = platform::qt::FromQString(combo->itemText(index));
+    });
+}
+
+int CComboBox::FindString(int start, const std::wstring& prefix) const {
+    return platform::qt::OnWindowThread(
+        [&] { return Find(Combo(*this), start, prefix, StartsWithIgnoringCase); });
+}
+
+int CComboBox::FindStringExact(int start, const std::wstring& text) const {
+    return platform::qt::OnWindowThread(
+        [&] { return Find(Combo(*this), start, text, EqualIgnoringCase); });
+}
+
+// The bar holds its position within the range, as the Win32 bar does; Qt's
+// own would drop a position beyond the new range to below its minimum.
+void CProgressCtrl::SetRange(short lower, short upper) {
+    platform::qt::OnWindowThread([&] {
+        QProgressBar* bar = Bar(*this);
+        if (!bar) return;
+        const int kept = PositionOf(bar);
+        bar->setRange(lower, upper);
+        MoveBar(bar, kept);
+    });
+}
+
+int CProgressCtrl::SetPos(int position) {
+    return platform::qt::OnWindowThread([&] {
+        QProgressBar* bar = Bar(*this);
+        if (!bar) return 0;
+        bar->setProperty(platform::qt::kSetPositionProperty, position);
+        return MoveBar(bar, position);
+    });
+}
+
+int CProgressCtrl::GetPos() const {
+    return platform::qt::OnWindowThread([&] {
+        const QProgressBar* bar = Bar(*this);
+        return bar ? PositionOf(bar) : 0;
+    });
+}
+
+int CProgressCtrl::OffsetPos(int delta) {
+    return platform::qt::OnWindowThread([&] {
+        QProgressBar* bar = Bar(*this);
+        return bar ? MoveBar(bar, PositionOf(bar) + delta) : 0;
+    });
+}

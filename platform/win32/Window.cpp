@@ -1,0 +1,12 @@
+// Posted messages on Win32.
+#include "platform/Window.h"
+
+#include "platform/win32/WindowsApi.h"
+
+namespace platform {
+
+bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lParam) {
+    return ::PostMessageW(Hwnd(target), message, wParam, lParam) != FALSE;
+}
+
+}  // namespace platform
