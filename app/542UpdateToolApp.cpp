@@ -1,8 +1,8 @@
 #include "app/542UpdateToolApp.h"
 
 #include "app/Settings.h"
-#include "platform/ModuleDir.h"
 #include "platform/ModulePath.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "ui/542UpdateToolDlg.h"
 

@@ -11,13 +11,12 @@
 
 namespace {
 
-constexpr int kProgressEnd = 500;
 constexpr unsigned kPauseBeforeDoneMs = 1000;
 // Names tried for the manifest's copy before the drive counts as refusing it.
 constexpr int kManifestCopyNames = 4;
 
 int ProgressTarget(int index, int total) {
-    return static_cast<int>(static_cast<double>(index + 1) / total * kProgressEnd);
+    return static_cast<int>(static_cast<double>(index + 1) / total * kProgressRange);
 }
 
 platform::LParam TextParam(const wchar_t* text) { return reinterpret_cast<platform::LParam>(text); }
@@ -117,7 +116,7 @@ CDelCopyThread::Outcome CDelCopyThread::CopyListedFiles(const platform::Destinat
         m_strFailedFile = m_strFileList[static_cast<std::size_t>(failure.slot)];
         return {failure.result, m_strFailedFile.c_str()};
     }
-    PostProgress(kProgressEnd, m_strFileList[static_cast<std::size_t>(total - 1)]);
+    PostProgress(kProgressRange, m_strFileList[static_cast<std::size_t>(total - 1)]);
     platform::Sleep(kPauseBeforeDoneMs);
     return {CR_OK, nullptr};
 }

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/Destination.h"
-#include "platform/Window.h"
+#include "platform/WindowHandle.h"
 #include "update/ResultCodes.h"
 #include "update/UpdateManifest.h"
 #include "worker/ThreadCtrl.h"

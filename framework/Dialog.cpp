@@ -1,7 +1,45 @@
-// The portable half of dialogs: data exchange and the standard commands.
+// The portable half of dialogs: a message of a dialog's window goes to its
+// map's entry, else to the dialog's own handling of WM_INITDIALOG, IDOK and
+// IDCANCEL; data exchange and the standard commands.
 #include "framework/Dialog.h"
 
 #include "framework/App.h"
+
+bool CDialog::Dispatch(unsigned message, platform::WParam wParam, platform::LParam lParam,
+                       platform::LResult& result) {
+    const bool askedByDefault = m_bDefaultPending && message == m_currentMessage.message &&
+                                wParam == m_currentMessage.wParam &&
+                                lParam == m_currentMessage.lParam;
+    if (askedByDefault) {
+        m_bDefaultPending = false;
+        return false;
+    }
+    const CurrentMessage outer = m_currentMessage;
+    m_currentMessage = {message, wParam, lParam};
+    bool handled = false;
+    if (const MessageMapEntry* entry = FindEntry(GetMessageMap(), message, wParam)) {
+        result = entry->invoke(*this, wParam, lParam);
+        handled = true;
+    }
+    if (!handled) handled = DispatchOwn(message, wParam, result);
+    m_currentMessage = outer;
+    return handled;
+}
+
+bool CDialog::DispatchOwn(unsigned message, platform::WParam wParam, platform::LResult& result) {
+    if (message == platform::msg::InitDialog) {
+        result = OnInitDialog();
+        return true;
+    }
+    if (message != platform::msg::Command ||
+        platform::NotifyCode(wParam) != platform::notify::ButtonClicked)
+        return false;
+    switch (platform::CommandId(wParam)) {
+    case platform::cmd::Ok: OnOK(); return true;
+    case platform::cmd::Cancel: OnCancel(); return true;
+    default: return false;
+    }
+}
 
 void DDX_Text(CDataExchange* pDX, int id, std::wstring& value) {
     CWnd control = pDX->m_pDlgWnd->GetDlgItem(id);

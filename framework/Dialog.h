@@ -2,8 +2,9 @@
 // Dialogs on numbered templates, run modally, with their message maps and the
 // data exchange between controls and members.
 //
-// The portable half (MessageMap.cpp: dispatch and Default(); Dialog.cpp: data
-// exchange and the standard commands) is written once. A backend makes the
+// The portable half (Dialog.cpp: dispatch, data exchange and the standard
+// commands; Wnd.cpp: Default(); MessageMap.cpp: the map's look-up) is written
+// once. A backend makes the
 // dialog from its template, runs it (DoModal, EndDialog), hands every message
 // of its window to Dispatch, and gives the default handling of a message
 // (DefaultDialogProc).

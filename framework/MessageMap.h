@@ -6,7 +6,7 @@
 //
 // Built with OnMessage(msg::Paint, &CMyDlg::OnPaint) and
 // OnCommand(notify::ButtonClicked, IDC_BUTTON, &CMyDlg::OnClickedButton);
-// CDialog::Dispatch (MessageMap.cpp) looks the entries up.
+// CDialog::Dispatch looks the entries up with FindEntry.
 #include <cstdint>
 #include <functional>
 #include <tuple>
@@ -24,6 +24,12 @@ constexpr WParam CommandParam(int id, unsigned notifyCode) {
     return static_cast<WParam>((static_cast<unsigned>(id) & 0xFFFF) | (notifyCode << 16));
 }
 
+// The parts of a WM_COMMAND's wParam: the control's id and the notification code.
+constexpr int CommandId(WParam wParam) { return static_cast<int>(wParam & 0xFFFF); }
+constexpr unsigned NotifyCode(WParam wParam) {
+    return static_cast<unsigned>((wParam >> 16) & 0xFFFF);
+}
+
 }  // namespace platform
 
 struct MessageMapEntry {
@@ -33,6 +39,10 @@ struct MessageMapEntry {
     std::function<platform::LResult(CWnd&, platform::WParam, platform::LParam)> invoke;
 };
 using MessageMap = std::vector<MessageMapEntry>;
+
+// The entry of the map for the message, or null: a WM_COMMAND matches on its
+// control id and notification code too.
+const MessageMapEntry* FindEntry(const MessageMap& map, unsigned message, platform::WParam wParam);
 
 namespace message_map {
 

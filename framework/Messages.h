@@ -1,8 +1,8 @@
 #pragma once
 // Window messages, notification codes, command ids and message-box flags that
 // the windows use, with the values Windows gives them. The first number of the
-// program's own messages, msg::App, is in platform/Window.h with posting.
-#include "platform/Window.h"
+// program's own messages, msg::App, is in platform/WindowHandle.h with posting.
+#include "platform/WindowHandle.h"
 
 namespace platform {
 

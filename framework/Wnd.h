@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/SystemMenu.h"
-#include "platform/Window.h"
+#include "platform/WindowHandle.h"
 
 namespace platform {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The path of the running executable.
+// The running executable: its path, and its folder, the anchor of the
+// settings file, the update folder and the instructions documents.
 #include <string>
 
 namespace platform {
@@ -9,3 +10,7 @@ namespace platform {
 std::wstring ModuleFileName();
 
 }  // namespace platform
+
+// The folder with its final backslash, such as C:\Tools\ ; false with an
+// empty folder when the system gives no executable path.
+bool GetModuleDir(std::wstring& folder);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Window.h"
+#include "platform/WindowHandle.h"
 
 namespace platform {
 

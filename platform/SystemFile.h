@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/File.h"
+#include "platform/FileError.h"
 
 namespace platform {
 class Destination;

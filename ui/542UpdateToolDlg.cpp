@@ -8,7 +8,7 @@
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
 #include "i18n/TextNumbers.h"
-#include "platform/ModuleDir.h"
+#include "platform/ModulePath.h"
 #include "platform/Shell.h"
 #include "ui/AboutDlg.h"
 #include "ui/CopyDlg.h"
@@ -206,7 +206,7 @@ void C542UpdateToolDlg::OnClickedCopy() {
     if (again >= 0) m_cbDrive.SetCurSel(again);
 }
 
-void C542UpdateToolDlg::ShowBox(unsigned textBase, unsigned captionBase, unsigned icon) {
+void C542UpdateToolDlg::ShowBox(TextNumber textBase, TextNumber captionBase, unsigned icon) {
     MessageBox(LoadLangString(m_nLangOffset, textBase), LoadLangString(m_nLangOffset, captionBase),
                icon | mb::Ok);
 }

@@ -6,6 +6,7 @@
 
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
+#include "i18n/TextNumbers.h"
 #include "platform/Drives.h"
 #include "ui/DriveList.h"
 
@@ -21,6 +22,8 @@ public:
     void RefreshDriveList();
 
     platform::IconHandle m_hIcon;
+    // The step texts by data exchange: emptied when the dialog starts, filled
+    // with the texts shown when it ends with OK. No code reads them; they stay.
     std::wstring m_strStep1;
     std::wstring m_strStep2;
     std::wstring m_strStep3;
@@ -47,7 +50,7 @@ protected:
 
 private:
     // A box owned by the main window with an OK button, in its language.
-    void ShowBox(unsigned textBase, unsigned captionBase, unsigned icon);
+    void ShowBox(TextNumber textBase, TextNumber captionBase, unsigned icon);
     void AppendAboutItem();
     void RelabelDriveList();
     // The entry whose root this is, or -1.

@@ -14,7 +14,6 @@ constexpr std::uintptr_t kStartTimer = 1;  // fires once, shortly after the dial
 constexpr unsigned kStartDelayMs = 50;
 constexpr std::uintptr_t kCreepTimer = 2;  // moves the bar one unit towards the target
 constexpr unsigned kCreepPeriodMs = 300;
-constexpr short kProgressRange = 500;
 constexpr unsigned kBusyPollMs = 3;
 
 std::wstring TextOf(LParam text) {
@@ -94,6 +93,8 @@ LResult CCopyDlg::OnCopyDone(WParam resultParam, LParam nameParam) {
 }
 
 void CCopyDlg::OnDestroy() {
+    // Polled, and on purpose: the job clears the busy flag after its last
+    // post, and the worker is stopped only then, never in the middle of a run.
     while (m_thread.m_bBusy) Sleep(kBusyPollMs);
     Sleep(kBusyPollMs);
     m_thread.Stop();

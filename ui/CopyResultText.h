@@ -4,8 +4,8 @@
 #include "update/ResultCodes.h"
 
 struct CopyResultText {
-    unsigned captionBase;  // 0: no box (a completed copy)
-    unsigned textBase;     // may hold one "%s" for the file's name
+    TextNumber textBase;     // may hold one "%s" for the file's name
+    TextNumber captionBase;  // 0: no box (a completed copy)
 };
 
 CopyResultText CopyResultTextOf(CopyResult result);

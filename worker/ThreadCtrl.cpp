@@ -7,8 +7,9 @@ constexpr int kWorkSignalled = 1;
 constexpr unsigned kParkPollMs = 5;
 constexpr unsigned kEndPollMs = 3;
 
-// Polls until the thread has ended, then pauses once more as a margin before
-// the caller deletes the thread object.
+// Polls the exit code until the thread has ended, then pauses once more as a
+// margin before the caller deletes the thread object. The owner never blocks
+// on the thread itself: the poll keeps its intervals of 3 ms.
 void WaitUntilEnded(const platform::Thread& thread) {
     do {
         platform::Sleep(kEndPollMs);
@@ -39,6 +40,8 @@ bool CThreadCtrl::Start() {
         return false;
     }
     m_pThread->Resume();
+    // Polled every 5 ms, so that Start returns with the thread parked and
+    // waiting for work.
     while (!m_bParked) {
         platform::Sleep(kParkPollMs);
     }

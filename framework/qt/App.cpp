@@ -1,15 +1,10 @@
 // The application object on Qt: the wait cursor as the application's
-// override cursor, session restart, and the script's icons.
+// override cursor, and session restart.
 #include <QApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QSessionManager>
-#include <QStyle>
-#include <map>
-#include <memory>
 
 #include "framework/App.h"
-#include "framework/Icon.h"
 #include "framework/qt/QtBackend.h"
 
 void CWinApp::BeginWaitCursor() {
@@ -36,29 +31,5 @@ bool RegisterForRestart() {
     });
     return true;
 }
-
-// The script's icons, drawn from their vector images (compiled in as
-// :/icons/NAME.svg), made once and kept.
-IconHandle LoadIconResource(int id) {
-    static std::map<int, std::unique_ptr<QIcon>> icons;
-    const wchar_t* name = qt::IconName(id);
-    if (!name) return nullptr;
-    std::unique_ptr<QIcon>& icon = icons[id];
-    if (!icon)
-        icon = std::make_unique<QIcon>(QStringLiteral(":/icons/") + QString::fromWCharArray(name) +
-                                       QStringLiteral(".svg"));
-    return icon->isNull() ? nullptr : icon.get();
-}
-
-Size SystemIconSize() {
-    const int size = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
-    return {size, size};
-}
-
-namespace qt {
-
-const QIcon* IconOf(IconHandle icon) { return static_cast<const QIcon*>(icon); }
-
-}  // namespace qt
 
 }  // namespace platform

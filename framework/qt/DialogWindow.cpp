@@ -1,5 +1,9 @@
 // A dialog's window on Qt: its controls laid out from the template in
-// dialog units, its modal loop, keys, close box, context menu and timers.
+// dialog units, its modal loop with the owner disabled, keys, close box,
+// context menu and timers; messages sent to it, and the default handling of
+// the messages that have one (DefaultDialogProc).
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -8,17 +12,20 @@
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStylePainter>
 #include <QTimer>
 
 #include "framework/Icon.h"
 #include "framework/qt/QtBackend.h"
+#include "platform/Drives.h"
 
 namespace platform::qt {
 
@@ -141,6 +148,46 @@ QAccessibleInterface* DialogAccessibleFactory(const QString&, QObject* object) {
 
 }  // namespace
 
+bool IsOwnEnabled(const QWidget* widget) { return !widget->testAttribute(Qt::WA_ForceDisabled); }
+
+OwnerDisabled::OwnerDisabled(QWidget* owner) {
+    if (!owner || !IsOwnEnabled(owner)) return;
+    owner_ = owner;
+    focus_ = owner->focusWidget();
+    owner->setEnabled(false);
+}
+
+void OwnerDisabled::Release() {
+    if (!owner_) return;
+    owner_->setEnabled(true);
+    if (focus_ && focus_->isEnabled()) focus_->setFocus(Qt::OtherFocusReason);
+    owner_ = nullptr;
+}
+
+void CenterWindow(QWidget* window) {
+    const QWidget* owner = WidgetOf(platform::qt::OwnerOf(window));
+    const bool overOwner = owner && owner->isVisible() && !owner->isMinimized();
+    const QScreen* screen = overOwner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect();
+    const QRect area = overOwner ? owner->frameGeometry() : work;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    // An owner near a screen edge must not push the window off the screen.
+    if (!work.isEmpty()) {
+        frame.moveLeft(
+            std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width())));
+        frame.moveTop(
+            std::max(work.top(), std::min(frame.top(), work.bottom() + 1 - frame.height())));
+    }
+    window->move(frame.topLeft());
+}
+
+LResult SendToWindow(WindowHandle window, unsigned message, WParam wParam, LParam lParam) {
+    if (DialogWindow* dialog = DialogWindow::Of(window))
+        return dialog->Dispatch(message, wParam, lParam);
+    return DefaultDialogProc(window, message, wParam, lParam);
+}
+
 DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& layout)
     : dialog_(dialog), layout_(layout), handle_(nullptr) {
     // Once, after the application's own factories: the last one installed
@@ -258,7 +305,7 @@ std::intptr_t DialogWindow::RunModal(QWidget* owner) {
     if (Dispatch(msg::InitDialog, 0, 0)) FocusFirstTabStop();
     // A dialog that did not place itself opens centred.
     if (!ended_) {
-        if (pos() == unplaced) dialog_.CenterWindow();
+        if (pos() == unplaced) CenterWindow(this);
         show();
         QEventLoop loop;
         loop_ = &loop;
@@ -379,3 +426,33 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace platform::qt
+
+namespace platform {
+
+// The dialog manager's and the window manager's defaults: the close box
+// closes, WM_CLOSE presses Cancel, and device changes other than arrivals
+// and removals are granted.
+LResult DefaultDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam) {
+    switch (message) {
+    case msg::SysCommand:
+        if ((wParam & cmd::SysCommandMask) == cmd::SysClose)
+            qt::SendToWindow(dialog, msg::Close, 0, 0);
+        return 0;
+    case msg::Close: {
+        qt::OnWindowThread([&] {
+            const QWidget* window = qt::WidgetOf(dialog);
+            QWidget* child = window ? qt::ChildWithId(window, cmd::Cancel) : nullptr;
+            const WindowHandle cancel = child ? qt::HandleOf(child) : nullptr;
+            const QWidget* button = qt::WidgetOf(cancel);
+            if (!cancel || (button && qt::IsOwnEnabled(button)))
+                PostMessage(dialog, msg::Command, static_cast<WParam>(cmd::Cancel),
+                            reinterpret_cast<LParam>(cancel));
+        });
+        return 0;
+    }
+    case msg::DeviceChange: return (wParam & kDeviceArrival) ? 0 : 1;
+    default: return 0;
+    }
+}
+
+}  // namespace platform

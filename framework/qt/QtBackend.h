@@ -136,6 +136,10 @@ public:
     const LParam lParam;
 };
 
+// Centers the window over its owner while the owner shows, else on the
+// primary screen, and keeps it inside the screen's work area.
+void CenterWindow(QWidget* window);
+
 // The message handled at once by the window: its dialog's message map, else
 // the default handling.
 LResult SendToWindow(WindowHandle window, unsigned message, WParam wParam, LParam lParam);

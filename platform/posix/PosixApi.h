@@ -10,23 +10,21 @@
 // - Profile.h, regular files only, opened without blocking and changed in
 //   place (other lines stay as they were), and the settings folder beside
 //   the program or under $XDG_CONFIG_HOME;
-// - Window.h's PostMessage onto message queues kept here, one per window
-//   handle, in builds without windows (the Qt backend has its own);
 // - Drives.h: removable volumes (mounted below /media or /run/media, or on a
 //   removable or usb/mmc/memstick/firewire block device) lettered E: onward
 //   in mount order, a drive's root its mount point; the mount table watched
 //   through libmount (Volumes.h says how an event loop delivers the changes);
 // - Shell.h, in builds with windows, through the desktop (QDesktopServices).
-// Does not implement: the dialog framework, nor Window.h's PostMessage in
-// builds with windows; those are the Qt backend's (framework/qt/QtBackend.h).
+// Does not implement: the dialog framework and WindowHandle.h's PostMessage;
+// those are the Qt backend's (framework/qt/QtBackend.h). A build without
+// windows (the thread-sanitizer build) has only the tests' message queues
+// (tests/support/posix/PostQueue.h).
 //
 // Paths are the program's Windows-style wide paths, used as Linux paths: a
 // backslash in wide text separates the parts, and what the kernel gave (a
 // mount point, the program's folder) keeps its own bytes, backslashes and
 // bytes that are not UTF-8 included.
 #include <string>
-
-#include "platform/Window.h"
 
 namespace platform::posix {
 
@@ -40,15 +38,5 @@ std::wstring WidePath(const std::string& path);
 // A path of WidePath as a person reads it: a marked backslash as itself, a
 // marked byte as U+FFFD.
 std::wstring PathText(const std::wstring& path);
-
-// The message queues behind PostMessage. A window registers a queue when it
-// opens and unregisters it when it goes; handles are never reused, so a post
-// to a window that is gone is dropped, whatever opened since.
-WindowHandle RegisterPostQueue();
-// Drops the queue and everything still in it.
-void UnregisterPostQueue(WindowHandle queue);
-// The oldest message of the queue, waiting up to timeoutMs for one; false on
-// timeout or for a queue that is not registered.
-bool TakePosted(WindowHandle queue, PostedMessage& out, unsigned timeoutMs);
 
 }  // namespace platform::posix

@@ -5,7 +5,7 @@
 // never <windows.h> itself.
 //
 // Implements, on real Win32 with the wide (W) functions only:
-// - Window.h (PostMessage);
+// - WindowHandle.h (PostMessage);
 // - Thread.h (threads from the C runtime, events, the wait on two events),
 //   SystemFile.h (reads from the medium unbuffered, with VirtualAlloc'd
 //   buffers; \\?\ for long paths), Destination.h, Text.h (the thread's ANSI

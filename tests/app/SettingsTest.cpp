@@ -4,7 +4,7 @@
 
 #include "app/Settings.h"
 #include "i18n/Languages.h"
-#include "platform/ModuleDir.h"
+#include "platform/Paths.h"
 
 TEST(FolderOfPath, KeepsDriveAndFolderWithTheFinalBackslash) {
     const struct {

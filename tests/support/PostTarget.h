@@ -3,7 +3,7 @@
 // with its messages read back in posting order on the thread that made it.
 #include <memory>
 
-#include "platform/Window.h"
+#include "platform/WindowHandle.h"
 
 namespace testing_support {
 

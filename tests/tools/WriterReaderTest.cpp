@@ -1,6 +1,7 @@
 // The manifest writer against the program's manifest reader: what the writer
 // accepts, the reader reads back name for name; what the writer refuses
 // because the program could not take it, the reader refuses too.
+#include "platform/Utf8.h"
 #include "support/TestFiles.h"
 #include "tools/ManifestWriter.h"
 #include "update/ResultCodes.h"
@@ -16,18 +17,12 @@ namespace {
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
 
-// UTF-8 (Latin-1 range and ASCII) as the wide text the program shows.
+// UTF-8 as the wide text the program shows (the names here stay inside the
+// Basic Multilingual Plane).
 std::wstring WideOf(const std::string& utf8) {
     std::wstring wide;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80) {
-            wide += static_cast<wchar_t>(byte);
-        } else {
-            wide += static_cast<wchar_t>(((byte & 0x1F) << 6) |
-                                         (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-        }
-    }
+    for (std::size_t pos = 0; pos < utf8.size();)
+        wide += static_cast<wchar_t>(platform::utf8::Decode(utf8, pos).value_or(U'\uFFFD'));
     return wide;
 }
 

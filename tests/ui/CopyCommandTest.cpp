@@ -19,7 +19,7 @@
 #include "i18n/LangString.h"
 #include "i18n/TextNumbers.h"
 #include "platform/Drives.h"
-#include "platform/ModuleDir.h"
+#include "platform/ModulePath.h"
 #include "support/RemovableMedia.h"
 #include "support/TestFiles.h"
 #include "tools/ManifestWriter.h"
@@ -138,11 +138,11 @@ void ExpectDriveHolds(const fs::path& drive, const UpdateFolder& update,
 
 // A message box as a person reads it.
 struct Box {
-    std::wstring caption;
     std::wstring text;
+    std::wstring caption;
     BoxIcon icon;
     bool operator==(const Box& other) const {
-        return caption == other.caption && text == other.text && icon == other.icon;
+        return text == other.text && caption == other.caption && icon == other.icon;
     }
 };
 
@@ -151,15 +151,15 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
                << static_cast<int>(box.icon) << ")";
 }
 
-Box BoxOf(std::int32_t offset, BoxIcon icon, unsigned captionBase, unsigned textBase,
+Box BoxOf(std::int32_t offset, TextNumber textBase, TextNumber captionBase, BoxIcon icon,
           const std::wstring& name = {}) {
-    return {LoadLangString(offset, captionBase),
-            FormatLangString(LoadLangString(offset, textBase), name), icon};
+    return {FormatLangString(LoadLangString(offset, textBase), name),
+            LoadLangString(offset, captionBase), icon};
 }
 
 // Reads the box and presses one of its buttons.
 Box Answer(WindowHandle box, int button) {
-    const Box seen{WindowText(box), ControlText(box, kMessageBoxTextId), MessageBoxIcon(box)};
+    const Box seen{ControlText(box, kMessageBoxTextId), WindowText(box), MessageBoxIcon(box)};
     ClickButton(box, button);
     EXPECT_TRUE(WaitUntilGone(box));
     return seen;
@@ -279,11 +279,11 @@ TEST_F(CopyCommandTest, CopiesTheUpdateDataOntoTheSelectedDriveAndSaysSo) {
         EXPECT_EQ(seen.barSteps, steps);
         EXPECT_TRUE(seen.progressBoxes.empty());
         EXPECT_EQ(seen.result,
-                  BoxOf(offset, BoxIcon::Information, kConfirmCaption, kCompletedText));
+                  BoxOf(offset, kCompletedText, kConfirmCaption, BoxIcon::Information));
         ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
     }
-    EXPECT_EQ(BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText),
-              (Box{L"Confirm", L"Copying was completed.", BoxIcon::Information}));
+    EXPECT_EQ(BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information),
+              (Box{L"Copying was completed.", L"Confirm", BoxIcon::Information}));
 }
 
 TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows) {
@@ -295,7 +295,7 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
         std::int32_t offset;
         const char* mediumInK;  // the holder of the medium that K: gets, or E: is used
         std::function<void(UpdateFolder&)> prepare;
-        unsigned textBase;
+        TextNumber textBase;
         std::wstring name;  // in the text
         std::vector<std::wstring> whole;
         std::vector<std::wstring> partial;
@@ -391,16 +391,16 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
             seen = PressCopy(ui, main);
         });
         EXPECT_EQ(seen.progressCaption, LoadLangString(c.offset, kCopyButtonText));
-        EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(c.offset, BoxIcon::Warning,
-                                                             kErrorCaption, c.textBase, c.name)});
-        EXPECT_EQ(seen.result, BoxOf(c.offset, BoxIcon::Error, kErrorCaption, kNotCompletedText));
+        EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(c.offset, c.textBase, kErrorCaption,
+                                                             BoxIcon::Warning, c.name)});
+        EXPECT_EQ(seen.result, BoxOf(c.offset, kNotCompletedText, kErrorCaption, BoxIcon::Error));
         ExpectDriveHolds(folder, update, c.whole, c.partial);
         testing_support::EmptyFolder(folder);
     }
     EXPECT_EQ(
-        BoxOf(0, BoxIcon::Warning, kErrorCaption, kDiskFullText, L"TAVRIO.BIN"),
-        (Box{L"Error", L"Disk has become full while accessing TAVRIO.BIN.", BoxIcon::Warning}));
-    EXPECT_EQ(BoxOf(0, BoxIcon::Error, kErrorCaption, kNotCompletedText).text,
+        BoxOf(0, kDiskFullText, kErrorCaption, BoxIcon::Warning, L"TAVRIO.BIN"),
+        (Box{L"Disk has become full while accessing TAVRIO.BIN.", L"Error", BoxIcon::Warning}));
+    EXPECT_EQ(BoxOf(0, kNotCompletedText, kErrorCaption, BoxIcon::Error).text,
               L"Media writing could not be completed.");
 }
 
@@ -438,7 +438,7 @@ TEST_F(CopyCommandTest, EnterAndEscapeWhileTheCopyRunsDoNotEndIt) {
             });
         });
         EXPECT_TRUE(seen.progressBoxes.empty());
-        EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
+        EXPECT_EQ(seen.result, BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
         ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
     }
 }
@@ -450,7 +450,7 @@ TEST_F(CopyCommandTest, TheDriveCopiedToIsSelectedAgainAfterTheListIsRebuilt) {
         ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 0);
         PickComboEntry(main, IDC_COMBO_DRIVE, 1);
         EXPECT_EQ(PressCopy(ui, main).result,
-                  BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
+                  BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
         ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 1);
     });
     ExpectDriveHolds(mediumFolderF, update, AllCopiedNames());
@@ -484,7 +484,7 @@ TEST_F(CopyCommandTest, CopiesOntoAMountPointOfAnyName) {
             seen = PressCopy(ui, main);
             EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 2) << "not selected again";
         });
-        EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
+        EXPECT_EQ(seen.result, BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
         ExpectDriveHolds(c.folder, update, AllCopiedNames());
     }
 }
@@ -503,7 +503,7 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
                                : std::vector<std::wstring>{DriveRoot(L'E')},
                          0);
             const CopySeen seen = PressCopy(ui, main, [&](WindowHandle) { mediumE.TakeOut(); });
-            EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
+            EXPECT_EQ(seen.result, BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
             if (withF)
                 ExpectDrives(main, {DriveRoot(L'F')}, 0);
             else
@@ -519,7 +519,7 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
 TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled) {
     UpdateFolder update;
     update.Fill();
-    const Box notReady = BoxOf(0, BoxIcon::Error, kErrorCaption, kNotReadyText, DriveRoot(L'E'));
+    const Box notReady = BoxOf(0, kNotReadyText, kErrorCaption, BoxIcon::Error, DriveRoot(L'E'));
     EXPECT_EQ(notReady.text, DriveRoot(L'E') + L" is not accessible.\nThe device is not ready.");
     UnansweringMedium unanswering(mediumFolderE);
     ASSERT_TRUE(unanswering.Prepared());
@@ -546,7 +546,7 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
         EXPECT_TRUE(WaitUntilGone(progress));
         if (WindowHandle box = ExpectDialog(ui, main)) {
             EXPECT_EQ(Answer(box, cmd::Ok),
-                      BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
+                      BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
         }
     });
     ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
@@ -570,7 +570,7 @@ TEST_F(CopyCommandTest, AMediumTakenOutWhileABoxIsOpenIsNotReadyForCopy) {
         ClickButton(main, IDC_BUTTON_COPY);
         if (WindowHandle box = ExpectDialog(ui, main)) {
             EXPECT_EQ(Answer(box, cmd::Cancel),
-                      BoxOf(0, BoxIcon::Error, kErrorCaption, kNotReadyText, DriveRoot(L'E')));
+                      BoxOf(0, kNotReadyText, kErrorCaption, BoxIcon::Error, DriveRoot(L'E')));
         }
     });
     // On Linux the medium leaves its mount-point folder behind; under Wine
@@ -610,9 +610,9 @@ TEST_F(CopyCommandTest, ADriveTakenOutWhileTheLastFileIsWrittenIsNoCompletedCopy
         });
         mediumE.PutBack();
         if (!whileWritten) continue;
-        EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(0, BoxIcon::Warning, kErrorCaption,
-                                                             kCopyFailedText, L"LAST.BIN")});
-        EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Error, kErrorCaption, kNotCompletedText));
+        EXPECT_EQ(seen.progressBoxes, std::vector<Box>{BoxOf(0, kCopyFailedText, kErrorCaption,
+                                                             BoxIcon::Warning, L"LAST.BIN")});
+        EXPECT_EQ(seen.result, BoxOf(0, kNotCompletedText, kErrorCaption, BoxIcon::Error));
         return;
     }
     FAIL() << "the medium never went out while the last file was written";
@@ -627,7 +627,7 @@ TEST_F(CopyCommandTest, TheProgressDialogOpensInsideTheWorkAreaWithTheMainWindow
             MoveWindowTo(main, place.x, place.y);
             const CopySeen seen =
                 PressCopy(ui, main, [](WindowHandle progress) { ExpectInsideWorkArea(progress); });
-            EXPECT_EQ(seen.result, BoxOf(0, BoxIcon::Information, kConfirmCaption, kCompletedText));
+            EXPECT_EQ(seen.result, BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
         }
     });
 }

@@ -9,7 +9,6 @@
 #include "framework/App.h"
 #include "framework/Controls.h"
 #include "framework/Icon.h"
-#include "platform/ModuleDir.h"
 #include "platform/ModulePath.h"
 #include "platform/Profile.h"
 #include "platform/Shell.h"

@@ -12,7 +12,7 @@
 
 #include "i18n/LangString.h"
 #include "i18n/TextNumbers.h"
-#include "platform/ModuleDir.h"
+#include "platform/ModulePath.h"
 #include "support/TestFiles.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"

@@ -1,6 +1,4 @@
-#include "platform/ModuleDir.h"
-
-#include "platform/ModulePath.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -21,12 +19,4 @@ std::wstring FolderOfPath(const std::wstring& path) { return path.substr(0, Name
 std::wstring BaseNameOfPath(const std::wstring& path) {
     const std::wstring name = path.substr(NameStart(path));
     return name.substr(0, name.rfind(L'.'));
-}
-
-bool GetModuleDir(std::wstring& folder) {
-    folder.clear();
-    const std::wstring path = platform::ModuleFileName();
-    if (path.empty()) return false;
-    folder = FolderOfPath(path);
-    return true;
 }

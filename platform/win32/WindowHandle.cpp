@@ -1,5 +1,5 @@
 // Posted messages on Win32.
-#include "platform/Window.h"
+#include "platform/WindowHandle.h"
 
 #include "platform/win32/WindowsApi.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "framework/qt/QtBackend.h"
-#include "platform/Window.h"
+#include "platform/WindowHandle.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
-#include "platform/posix/PosixApi.h"
+// PostMessage onto queues that the tests read, one per window handle.
+#include "support/posix/PostQueue.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -8,9 +9,10 @@
 #include <memory>
 #include <mutex>
 
-namespace platform {
-
 namespace {
+
+using platform::PostedMessage;
+using platform::WindowHandle;
 
 struct Queue {
     std::deque<PostedMessage> messages;
@@ -31,6 +33,8 @@ Registry& TheRegistry() {
 
 }  // namespace
 
+namespace platform {
+
 bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lParam) {
     auto& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
@@ -41,9 +45,11 @@ bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lP
     return true;
 }
 
-namespace posix {
+}  // namespace platform
 
-WindowHandle RegisterPostQueue() {
+namespace testing_support::post_queue {
+
+WindowHandle Register() {
     auto& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
     auto* key = reinterpret_cast<WindowHandle>(++registry.lastKey);
@@ -51,7 +57,7 @@ WindowHandle RegisterPostQueue() {
     return key;
 }
 
-void UnregisterPostQueue(WindowHandle queue) {
+void Unregister(WindowHandle queue) {
     auto& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
     const auto found = registry.queues.find(queue);
@@ -60,7 +66,7 @@ void UnregisterPostQueue(WindowHandle queue) {
     registry.queues.erase(found);
 }
 
-bool TakePosted(WindowHandle queue, PostedMessage& out, unsigned timeoutMs) {
+bool Take(WindowHandle queue, PostedMessage& out, unsigned timeoutMs) {
     auto& registry = TheRegistry();
     std::unique_lock<std::mutex> guard(registry.lock);
     const auto found = registry.queues.find(queue);
@@ -75,6 +81,4 @@ bool TakePosted(WindowHandle queue, PostedMessage& out, unsigned timeoutMs) {
     return true;
 }
 
-}  // namespace posix
-
-}  // namespace platform
+}  // namespace testing_support::post_queue

@@ -1,0 +1,24 @@
+// Painting on Qt: a QPainter on the window's widget.
+#include <QPainter>
+
+#include "framework/Icon.h"
+#include "framework/PaintDC.h"
+#include "framework/qt/QtBackend.h"
+
+using platform::qt::WidgetOf;
+
+CPaintDC::CPaintDC(CWnd& window) : m_window(window), m_paintData{} {
+    QWidget* widget = WidgetOf(window.GetSafeHwnd());
+    m_hDC = widget ? new QPainter(widget) : nullptr;
+}
+
+CPaintDC::~CPaintDC() { delete static_cast<QPainter*>(m_hDC); }
+
+bool CPaintDC::DrawIcon(int x, int y, platform::IconHandle icon) {
+    auto* painter = static_cast<QPainter*>(m_hDC);
+    const QIcon* image = platform::qt::IconOf(icon);
+    if (!painter || !image) return false;
+    const platform::Size size = platform::SystemIconSize();
+    painter->drawPixmap(x, y, image->pixmap(size.cx, size.cy));
+    return true;
+}
