@@ -20,38 +20,26 @@ void WaitUntilEnded(const platform::Thread& thread) {
 }  // namespace
 
 CThreadCtrl::~CThreadCtrl() {
-    if (!m_pThread) {
-        return;
-    }
-    if (m_bParked) {
-        m_eventQuit.Set();
-    }
+    if (!m_pThread) return;
+    if (m_bParked) m_eventQuit.Set();
     WaitUntilEnded(*m_pThread);
     m_pThread.reset();
 }
 
 bool CThreadCtrl::Start() {
-    if (m_pThread) {
-        return false;
-    }
+    if (m_pThread) return false;
     m_bParked = false;
     m_pThread = platform::Thread::CreateSuspended(&CThreadCtrl::ThreadProc, this);
-    if (!m_pThread) {
-        return false;
-    }
+    if (!m_pThread) return false;
     m_pThread->Resume();
     // Polled every 5 ms, so that Start returns with the thread parked and
     // waiting for work.
-    while (!m_bParked) {
-        platform::Sleep(kParkPollMs);
-    }
+    while (!m_bParked) platform::Sleep(kParkPollMs);
     return true;
 }
 
 void CThreadCtrl::Stop() {
-    if (!m_pThread) {
-        return;
-    }
+    if (!m_pThread) return;
     m_eventWork.Reset();  // a run requested but not begun is dropped
     m_eventQuit.Set();
     WaitUntilEnded(*m_pThread);
@@ -65,9 +53,7 @@ unsigned CThreadCtrl::ThreadProc(void* parameter) {
         ctrl.m_bParked = true;
         const int signalled = platform::WaitForEither(ctrl.m_eventQuit, ctrl.m_eventWork);
         ctrl.m_bParked = false;
-        if (signalled == kQuitSignalled) {
-            break;
-        }
+        if (signalled == kQuitSignalled) break;
         if (signalled == kWorkSignalled) {
             // Reset first, so that a request made while Execute runs gives
             // one more run.

@@ -9,20 +9,20 @@ namespace platform::qt {
 
 VolumeNotifier::VolumeNotifier(posix::VolumeNotify notify, QObject* parent)
     : QObject(parent),
-      m_labelsRead(posix::ProbedLabelsFd(), QSocketNotifier::Read),
-      m_notify(std::move(notify)) {
+      labelsRead_(posix::ProbedLabelsFd(), QSocketNotifier::Read),
+      notify_(std::move(notify)) {
     LogicalDriveMask();  // the letters as they are when watching begins
-    m_settled.setSingleShot(true);
-    m_settled.setInterval(posix::kMountSettleMs);
-    if (m_watcher.Fd() >= 0) {
-        m_mountsChanged = std::make_unique<QSocketNotifier>(m_watcher.Fd(), QSocketNotifier::Read);
-        connect(m_mountsChanged.get(), &QSocketNotifier::activated, this, [this] {
-            if (m_watcher.TakeChanges()) m_settled.start();
+    settled_.setSingleShot(true);
+    settled_.setInterval(posix::kMountSettleMs);
+    if (watcher_.Fd() >= 0) {
+        mountsChanged_ = std::make_unique<QSocketNotifier>(watcher_.Fd(), QSocketNotifier::Read);
+        connect(mountsChanged_.get(), &QSocketNotifier::activated, this, [this] {
+            if (watcher_.TakeChanges()) settled_.start();
         });
     }
-    connect(&m_settled, &QTimer::timeout, this, [this] { posix::UpdateDrives(m_notify); });
-    connect(&m_labelsRead, &QSocketNotifier::activated, this,
-            [this] { posix::UpdateLabels(m_notify); });
+    connect(&settled_, &QTimer::timeout, this, [this] { posix::UpdateDrives(notify_); });
+    connect(&labelsRead_, &QSocketNotifier::activated, this,
+            [this] { posix::UpdateLabels(notify_); });
 }
 
 }  // namespace platform::qt

@@ -22,11 +22,11 @@ public:
     explicit VolumeNotifier(posix::VolumeNotify notify, QObject* parent = nullptr);
 
 private:
-    posix::MountWatcher m_watcher;
-    std::unique_ptr<QSocketNotifier> m_mountsChanged;
-    QSocketNotifier m_labelsRead;
-    QTimer m_settled;
-    posix::VolumeNotify m_notify;
+    posix::MountWatcher watcher_;
+    std::unique_ptr<QSocketNotifier> mountsChanged_;
+    QSocketNotifier labelsRead_;
+    QTimer settled_;
+    posix::VolumeNotify notify_;
 };
 
 }  // namespace platform::qt

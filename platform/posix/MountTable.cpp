@@ -57,19 +57,19 @@ void MountWatcher::Release::operator()(libmnt_monitor* monitor) const {
     mnt_unref_monitor(monitor);
 }
 
-MountWatcher::MountWatcher() : m_monitor(mnt_new_monitor()) {
+MountWatcher::MountWatcher() : monitor_(mnt_new_monitor()) {
     // Watching needs /proc/self/mountinfo; without it nothing is watched.
-    if (m_monitor && (mnt_monitor_enable_kernel(m_monitor.get(), 1) != 0 ||
-                      mnt_monitor_get_fd(m_monitor.get()) < 0))
-        m_monitor.reset();
+    if (monitor_ && (mnt_monitor_enable_kernel(monitor_.get(), 1) != 0 ||
+                     mnt_monitor_get_fd(monitor_.get()) < 0))
+        monitor_.reset();
 }
 
-int MountWatcher::Fd() const { return m_monitor ? mnt_monitor_get_fd(m_monitor.get()) : -1; }
+int MountWatcher::Fd() const { return monitor_ ? mnt_monitor_get_fd(monitor_.get()) : -1; }
 
 bool MountWatcher::TakeChanges() {
-    if (!m_monitor) return false;
+    if (!monitor_) return false;
     bool changed = false;
-    while (mnt_monitor_next_change(m_monitor.get(), nullptr, nullptr) == 0) changed = true;
+    while (mnt_monitor_next_change(monitor_.get(), nullptr, nullptr) == 0) changed = true;
     return changed;
 }
 

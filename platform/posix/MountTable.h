@@ -30,7 +30,7 @@ private:
     struct Release {
         void operator()(libmnt_monitor* monitor) const;
     };
-    std::unique_ptr<libmnt_monitor, Release> m_monitor;
+    std::unique_ptr<libmnt_monitor, Release> monitor_;
 };
 
 }  // namespace platform::posix

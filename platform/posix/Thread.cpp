@@ -83,9 +83,7 @@ struct Thread::Impl {
 Thread::Thread(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Thread::~Thread() {
-    if (impl_->thread.joinable()) {
-        impl_->thread.join();
-    }
+    if (impl_->thread.joinable()) impl_->thread.join();
 }
 
 std::unique_ptr<Thread> Thread::CreateSuspended(Entry entry, void* parameter) {

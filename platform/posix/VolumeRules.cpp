@@ -82,8 +82,8 @@ std::optional<DriveLetters::Change> DriveLetters::NextChange(const std::vector<V
     const auto same = [](const Volume& a, const Volume& b) {
         return a.mountId == b.mountId && a.mountPoint == b.mountPoint;
     };
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        std::optional<Slot>& slot = m_slots[i];
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        std::optional<Slot>& slot = slots_[i];
         if (!slot || !slot->present) continue;
         const bool stays = std::any_of(volumes.begin(), volumes.end(),
                                        [&](const Volume& v) { return same(v, slot->volume); });
@@ -92,13 +92,13 @@ std::optional<DriveLetters::Change> DriveLetters::NextChange(const std::vector<V
         return Change{kDeviceRemoveComplete, static_cast<wchar_t>(L'A' + i)};
     }
     for (const Volume& volume : volumes) {
-        const bool lettered = std::any_of(m_slots.begin(), m_slots.end(), [&](const auto& slot) {
+        const bool lettered = std::any_of(slots_.begin(), slots_.end(), [&](const auto& slot) {
             return slot && slot->present && same(slot->volume, volume);
         });
         if (lettered) continue;
-        for (std::size_t i = kFirstLetter; i < m_slots.size(); ++i) {
-            if (m_slots[i] && m_slots[i]->present) continue;
-            m_slots[i] = Slot{volume, true};
+        for (std::size_t i = kFirstLetter; i < slots_.size(); ++i) {
+            if (slots_[i] && slots_[i]->present) continue;
+            slots_[i] = Slot{volume, true};
             return Change{kDeviceArrival, static_cast<wchar_t>(L'A' + i)};
         }
     }
@@ -107,19 +107,19 @@ std::optional<DriveLetters::Change> DriveLetters::NextChange(const std::vector<V
 
 std::uint32_t DriveLetters::Mask() const {
     std::uint32_t mask = 0;
-    for (std::size_t i = 0; i < m_slots.size(); ++i)
-        if (m_slots[i] && m_slots[i]->present) mask |= 1u << i;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i] && slots_[i]->present) mask |= 1u << i;
     return mask;
 }
 
 std::string DriveLetters::Root(wchar_t letter) const {
     const int index = letter - L'A';
-    if (index < 0 || index >= static_cast<int>(m_slots.size()) || !m_slots[index]) return {};
-    return WithFinalSlash(m_slots[index]->volume.mountPoint);
+    if (index < 0 || index >= static_cast<int>(slots_.size()) || !slots_[index]) return {};
+    return WithFinalSlash(slots_[index]->volume.mountPoint);
 }
 
 const Volume* DriveLetters::Present(const std::string& root) const {
-    for (const auto& slot : m_slots)
+    for (const auto& slot : slots_)
         if (slot && slot->present && WithFinalSlash(slot->volume.mountPoint) == root)
             return &slot->volume;
     return nullptr;
@@ -127,15 +127,15 @@ const Volume* DriveLetters::Present(const std::string& root) const {
 
 const Volume* DriveLetters::Known(const std::string& root) const {
     if (const Volume* present = Present(root)) return present;
-    for (const auto& slot : m_slots)
+    for (const auto& slot : slots_)
         if (slot && WithFinalSlash(slot->volume.mountPoint) == root) return &slot->volume;
     return nullptr;
 }
 
 std::optional<wchar_t> DriveLetters::Relabel(int mountId, const std::string& device,
                                              const std::string& label) {
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        std::optional<Slot>& slot = m_slots[i];
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        std::optional<Slot>& slot = slots_[i];
         if (!slot || !slot->present || slot->volume.mountId != mountId ||
             slot->volume.device != device || !slot->volume.label.empty())
             continue;

@@ -88,7 +88,7 @@ private:
         bool present = false;
     };
     static constexpr int kFirstLetter = 4;  // E
-    std::array<std::optional<Slot>, 26> m_slots;
+    std::array<std::optional<Slot>, 26> slots_;
 };
 
 // The name of a volume beside its root in the drive list: its label, unless

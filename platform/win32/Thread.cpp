@@ -37,9 +37,8 @@ int WaitForEither(Event& first, Event& second) {
     const HANDLE handles[] = {first.impl().handle, second.impl().handle};
     // The lowest index wins when both are signalled.
     const DWORD outcome = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
-    if (outcome == WAIT_OBJECT_0 || outcome == WAIT_OBJECT_0 + 1) {
+    if (outcome == WAIT_OBJECT_0 || outcome == WAIT_OBJECT_0 + 1)
         return static_cast<int>(outcome - WAIT_OBJECT_0);
-    }
     return -1;
 }
 
@@ -65,9 +64,7 @@ std::unique_ptr<Thread> Thread::CreateSuspended(Entry entry, void* parameter) {
     impl->parameter = parameter;
     const uintptr_t handle =
         _beginthreadex(nullptr, 0, &Impl::Run, impl.get(), CREATE_SUSPENDED, nullptr);
-    if (handle == 0) {
-        return nullptr;
-    }
+    if (handle == 0) return nullptr;
     impl->handle = reinterpret_cast<HANDLE>(handle);
     return std::unique_ptr<Thread>(new Thread(std::move(impl)));
 }

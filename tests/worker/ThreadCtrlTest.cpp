@@ -1,5 +1,11 @@
 #include "worker/ThreadCtrl.h"
 
+#ifdef _WIN32
+#include "platform/win32/WindowsApi.h"
+
+#include <tlhelp32.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "support/EventProbe.h"
@@ -178,14 +184,24 @@ TEST(ThreadCtrlTest, StartAfterStopParksANewWorkingThread) {
     EXPECT_TRUE(Eventually([&] { return ctrl.Finished() == 1; }));
 }
 
-// The threads of this process, where the system tells them; -1 elsewhere.
+// The threads of this process as the system lists them: its tasks on Linux,
+// a toolhelp snapshot on Windows; -1 when the system gives no list.
 int ProcessThreadCount() {
-#ifdef __linux__
+#ifdef _WIN32
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    int count = 0;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more;
+         more = ::Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
+    ::CloseHandle(snapshot);
+    return count;
+#else
     const std::filesystem::path tasks("/proc/self/task");
     return static_cast<int>(std::distance(std::filesystem::directory_iterator(tasks),
                                           std::filesystem::directory_iterator()));
-#else
-    return -1;
 #endif
 }
 
@@ -219,6 +235,7 @@ TEST(ThreadCtrlTest, StartStopCyclesNeitherLeakNorHang) {
     ASSERT_TRUE(ctrl.Start());
     ctrl.Stop();
     const int threadsBefore = ProcessThreadCount();
+    ASSERT_GT(threadsBefore, 0) << "the system lists no threads of this process";
     for (int cycle = 0; cycle < 50; ++cycle) {
         ASSERT_TRUE(ctrl.Start()) << cycle;
         ctrl.Stop();
