@@ -149,7 +149,9 @@ CopyResult CDelCopyThread::CopyListedFile(const platform::Destination& destinati
 
 // Every file read back from the medium once the last one is written (a stick
 // that wraps around has by then overwritten earlier files), then the manifest
-// renamed into place and the root flushed.
+// renamed into place and the root flushed. The read-back goes through the
+// held root, so a medium that goes meanwhile shows in the check after the
+// rename, which then takes this run's manifest away again.
 CDelCopyThread::Failure CDelCopyThread::CommitUpdate(const platform::Destination& destination,
                                                      int total) {
     // A medium gone by now went while the last file was written.
@@ -157,8 +159,7 @@ CDelCopyThread::Failure CDelCopyThread::CommitUpdate(const platform::Destination
     for (int i = 0; i < total; ++i) {
         const std::wstring& name =
             i == 0 ? m_strManifestCopy : m_strFileList[static_cast<std::size_t>(i)];
-        if (!destination.StillHeld() || ReadBackUpdateFile(SourceOf(i), destination, name) != CR_OK)
-            return {CR_IO_ERROR, i};
+        if (ReadBackUpdateFile(SourceOf(i), destination, name) != CR_OK) return {CR_IO_ERROR, i};
     }
     if (!destination.RenameFile(m_strManifestCopy, kManifestName)) return {CR_IO_ERROR, 0};
     m_strManifestCopy.clear();

@@ -25,8 +25,11 @@ constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 using NtCreateFileCall = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES,
                                           PIO_STATUS_BLOCK, PLARGE_INTEGER, ULONG, ULONG, ULONG,
                                           ULONG, PVOID, ULONG);
-using NtSetInformationFileCall = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, int);
+using NtFileInformationCall = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, int);
+constexpr int kFileInternalInformation = 6;
 constexpr int kFileRenameInformation = 10;
+constexpr int kFileFsVolumeInformation = 1;
+constexpr NTSTATUS kStatusBufferOverflow = static_cast<NTSTATUS>(0x80000005);
 
 // A call of the system's own library, which every process has loaded: the
 // relative open and the relative rename are had there only.
@@ -41,8 +44,18 @@ NtCreateFileCall NtCreateFileFunction() {
     return call;
 }
 
-NtSetInformationFileCall NtSetInformationFileFunction() {
-    static const auto call = NtFunction<NtSetInformationFileCall>("NtSetInformationFile");
+NtFileInformationCall NtSetInformationFileFunction() {
+    static const auto call = NtFunction<NtFileInformationCall>("NtSetInformationFile");
+    return call;
+}
+
+NtFileInformationCall NtQueryInformationFileFunction() {
+    static const auto call = NtFunction<NtFileInformationCall>("NtQueryInformationFile");
+    return call;
+}
+
+NtFileInformationCall NtQueryVolumeInformationFileFunction() {
+    static const auto call = NtFunction<NtFileInformationCall>("NtQueryVolumeInformationFile");
     return call;
 }
 
@@ -99,8 +112,42 @@ Opened OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
     return opened;
 }
 
-bool InformationOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
-    return ::GetFileInformationByHandle(handle, &info) != FALSE;
+// Where a file is: the serial number of its volume and its index there. Each
+// is asked for on its own: the volume's is the costly question (under Wine
+// about half a millisecond), and a file's attributes or index cost nothing.
+bool VolumeSerialOf(HANDLE handle, DWORD& serial) {
+    // FILE_FS_VOLUME_INFORMATION: creation time, serial number, the label.
+    struct {
+        LARGE_INTEGER creationTime;
+        ULONG serialNumber;
+        ULONG labelLength;
+        BOOLEAN supportsObjects;
+        WCHAR label[64];
+    } volume{};
+    IO_STATUS_BLOCK io{};
+    const NtFileInformationCall query = NtQueryVolumeInformationFileFunction();
+    if (!query) return false;
+    const NTSTATUS status = query(handle, &io, &volume, sizeof volume, kFileFsVolumeInformation);
+    if (status < 0 && status != kStatusBufferOverflow) return false;
+    serial = volume.serialNumber;
+    return true;
+}
+
+bool FileIndexOf(HANDLE handle, LONGLONG& index) {
+    LARGE_INTEGER internal{};
+    IO_STATUS_BLOCK io{};
+    const NtFileInformationCall query = NtQueryInformationFileFunction();
+    if (!query || query(handle, &io, &internal, sizeof internal, kFileInternalInformation) < 0)
+        return false;
+    index = internal.QuadPart;
+    return true;
+}
+
+bool AttributesOf(HANDLE handle, DWORD& attributes) {
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) return false;
+    attributes = basic.FileAttributes;
+    return true;
 }
 
 }  // namespace
@@ -109,16 +156,17 @@ struct Destination::Impl {
     OwnedHandle root;
     std::wstring path;
     DWORD serial = 0;
-    DWORD indexHigh = 0;
-    DWORD indexLow = 0;
+    LONGLONG index = 0;
 
     // A file of the held volume that is no link or reparse point.
     bool OnHeldVolume(HANDLE handle, bool folder) const {
-        BY_HANDLE_FILE_INFORMATION info;
-        if (!InformationOf(handle, info) || info.dwVolumeSerialNumber != serial) return false;
-        if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
-        const bool isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        return folder ? isFolder : !isFolder && ::GetFileType(handle) == FILE_TYPE_DISK;
+        DWORD attributes = 0;
+        DWORD volume = 0;
+        if (!AttributesOf(handle, attributes) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return false;
+        const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder ? !isFolder : isFolder || ::GetFileType(handle) != FILE_TYPE_DISK) return false;
+        return VolumeSerialOf(handle, volume) && volume == serial;
     }
 
     // The held folder that holds the name (the root itself, or a folder
@@ -163,13 +211,13 @@ Destination::~Destination() = default;
 
 namespace {
 
-// The root folder as its path names it now, with its serial and index.
-bool OpenRoot(const std::wstring& path, ACCESS_MASK access, OwnedHandle& handle,
-              BY_HANDLE_FILE_INFORMATION& info) {
+// The root folder as its path names it now.
+bool OpenRoot(const std::wstring& path, ACCESS_MASK access, OwnedHandle& handle) {
     handle = OwnedHandle(::CreateFileW(SystemPath(path).c_str(), access, kShareAll, nullptr,
                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return handle.Valid() && InformationOf(handle.Get(), info) &&
-           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    DWORD attributes = 0;
+    return handle.Valid() && AttributesOf(handle.Get(), attributes) &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }  // namespace
@@ -177,31 +225,29 @@ bool OpenRoot(const std::wstring& path, ACCESS_MASK access, OwnedHandle& handle,
 bool Destination::Hold(const std::wstring& root) {
     Impl& impl = *impl_;
     impl.path = root;
-    BY_HANDLE_FILE_INFORMATION info;
     // The drive's root may itself report a reparse point (Wine does): it is
     // the folder the user chose, so that is not held against it.
-    if (!OpenRoot(root, FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
-                  impl.root, info) &&
-        !OpenRoot(root, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES, impl.root,
-                  info)) {
+    const bool opened =
+        OpenRoot(root, FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                 impl.root) ||
+        OpenRoot(root, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES, impl.root);
+    if (!opened || !VolumeSerialOf(impl.root.Get(), impl.serial) ||
+        !FileIndexOf(impl.root.Get(), impl.index)) {
         impl.root.Reset();
         return false;
     }
-    impl.serial = info.dwVolumeSerialNumber;
-    impl.indexHigh = info.nFileIndexHigh;
-    impl.indexLow = info.nFileIndexLow;
     return true;
 }
 
 bool Destination::StillHeld() const {
     const Impl& impl = *impl_;
-    BY_HANDLE_FILE_INFORMATION held;
-    if (!impl.root.Valid() || !InformationOf(impl.root.Get(), held)) return false;
+    LONGLONG held = 0;
+    if (!impl.root.Valid() || !FileIndexOf(impl.root.Get(), held)) return false;
     OwnedHandle fresh;
-    BY_HANDLE_FILE_INFORMATION now;
-    return OpenRoot(impl.path, FILE_READ_ATTRIBUTES, fresh, now) &&
-           now.dwVolumeSerialNumber == impl.serial && now.nFileIndexHigh == impl.indexHigh &&
-           now.nFileIndexLow == impl.indexLow;
+    LONGLONG index = 0;
+    DWORD serial = 0;
+    return OpenRoot(impl.path, FILE_READ_ATTRIBUTES, fresh) && FileIndexOf(fresh.Get(), index) &&
+           index == impl.index && VolumeSerialOf(fresh.Get(), serial) && serial == impl.serial;
 }
 
 bool Destination::RemoveFile(const std::wstring& name) const {
@@ -239,7 +285,7 @@ bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) c
     rename->RootDirectory = toFolder.Get();
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     std::copy(toLast.begin(), toLast.end(), rename->FileName);
-    const NtSetInformationFileCall setInformation = NtSetInformationFileFunction();
+    const NtFileInformationCall setInformation = NtSetInformationFileFunction();
     IO_STATUS_BLOCK io{};
     return setInformation &&
            setInformation(file.Get(), &io, rename, static_cast<ULONG>(record.size()),

@@ -500,7 +500,15 @@ TEST(CopyJobRunTest, DriveGoneDuringTheLastFileFails) {
     const std::set<std::string> inBareFolder = FilesBelow(folders.drive);
     putBack();
     ASSERT_FALSE(posts.empty());
+#ifdef _WIN32
+    // Wine refuses to make a file in a held folder that has moved: taken out
+    // just after the job's check, the last file cannot be made at all.
+    EXPECT_TRUE(posts.back() == Done(CR_IO_ERROR, L"last.bin") ||
+                posts.back() == Done(CR_DST_OPEN, L"last.bin"))
+        << testing::PrintToString(posts.back());
+#else
     EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"last.bin"));
+#endif
     EXPECT_EQ(inBareFolder, std::set<std::string>{}) << "the bare folder stays empty";
 }
 
