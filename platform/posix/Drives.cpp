@@ -7,7 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/posix/BlockDevices.h"
 #include "platform/posix/LabelProbes.h"
@@ -63,6 +68,45 @@ unsigned DriveType(const std::wstring& root) {
     return Letters().Present(posix::LocalPath(root)) ? kDriveRemovable : kDriveNoRootDir;
 }
 
+namespace {
+
+// How long the window waits for a drive's file system to answer.
+constexpr int kAnswerWaitMs = 2000;
+
+// Whether the file system at path answers, asked on a thread of its own and
+// waited for kAnswerWaitMs at most: a medium whose reader hangs must not hang
+// the window that asks. A file system whose server has gone (FUSE:
+// "transport endpoint is not connected") fails at once, although stat may
+// still answer from the cache.
+bool AnswersSoon(const std::string& path) {
+    struct Probe {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool answers = false;
+    };
+    const auto probe = std::make_shared<Probe>();
+    std::thread([probe, path] {
+        bool answers = false;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            struct statvfs info {};
+            answers = ::fstatvfs(fd, &info) == 0;
+            ::close(fd);
+        }
+        const std::lock_guard<std::mutex> lock(probe->mutex);
+        probe->answers = answers;
+        probe->finished = true;
+        probe->done.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> lock(probe->mutex);
+    return probe->done.wait_for(lock, std::chrono::milliseconds(kAnswerWaitMs), [&] {
+        return probe->finished;
+    }) && probe->answers;
+}
+
+}  // namespace
+
 bool DriveReady(const std::wstring& root) {
     std::string path = posix::LocalPath(root);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -71,14 +115,7 @@ bool DriveReady(const std::wstring& root) {
     if (std::none_of(volumes.begin(), volumes.end(),
                      [&](const posix::Volume& volume) { return volume.mountPoint == path; }))
         return false;
-    // A file system whose server has gone (FUSE: "transport endpoint is not
-    // connected") fails here, although stat may still answer from the cache.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct statvfs info {};
-    const bool answers = ::fstatvfs(fd, &info) == 0;
-    ::close(fd);
-    return answers;
+    return AnswersSoon(path);
 }
 
 std::wstring RootText(const std::wstring& root) { return posix::PathText(root); }

@@ -67,6 +67,10 @@ public:
     // False when the medium could not be set up.
     bool Prepared() const { return prepared_; }
     void StopAnswering();
+    // Every request to the medium waits, as to a reader that has hung (on
+    // Linux the server is stopped; Windows has no such drive: there it stops
+    // answering).
+    void Hang();
     void Answer();
 
 private:

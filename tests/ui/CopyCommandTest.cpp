@@ -552,6 +552,25 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
     ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
 }
 
+// A listed drive whose reader hangs: Copy must not hang the window with it,
+// and offers Retry and Cancel within seconds.
+TEST_F(CopyCommandTest, ADriveThatHangsIsNotReadyAndTheWindowAnswers) {
+    UpdateFolder update;
+    update.Fill();
+    UnansweringMedium hanging(mediumFolderE);
+    ASSERT_TRUE(hanging.Prepared());
+    RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+        ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 0);
+        hanging.Hang();
+        ClickButton(main, IDC_BUTTON_COPY);
+        if (WindowHandle box = ExpectDialog(ui, main)) {
+            EXPECT_EQ(Answer(box, cmd::Cancel),
+                      BoxOf(0, kNotReadyText, kErrorCaption, BoxIcon::Error, DriveRoot(L'E')));
+        }
+        hanging.Answer();
+    });
+}
+
 // A medium taken out while the About box is open stays in the list, which
 // follows no change while a box is open. Copy then finds the drive not ready,
 // and nothing is written, not even into the folder the medium leaves behind.

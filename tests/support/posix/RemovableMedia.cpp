@@ -275,6 +275,10 @@ void UnansweringMedium::StopAnswering() {
         ADD_FAILURE() << folder_.string() << " still answers";
 }
 
+void UnansweringMedium::Hang() {
+    if (server_ > 0) ::kill(server_, SIGSTOP);
+}
+
 void UnansweringMedium::Answer() {
     StopAnswering();
     if (prepared_ && Unmount(folder_)) AwaitListed(folder_, false);

@@ -55,4 +55,6 @@ UnansweringMedium::UnansweringMedium(fs::path folder)
 
 void UnansweringMedium::StopAnswering() { own_.TakeOut(); }
 
+void UnansweringMedium::Hang() { StopAnswering(); }
+
 void UnansweringMedium::Answer() { own_.PutBack(); }
