@@ -410,7 +410,7 @@ TEST(CopyJobRunTest, LinksAndSpecialFilesOnTheDriveAreNeverFollowed) {
 }
 
 // Two copies of the program on one drive: the second run fails (a file of
-// its update is missing) while the first still writes its large last file.
+// its update is missing) while the first is at its large last file.
 // The failed run removes only what it made; the first completes, and the
 // drive holds its whole update under its verup.inf, and nothing else.
 TEST(CopyJobRunTest, ASecondRunThatFailsLeavesTheFirstRunsUpdateWhole) {
@@ -419,9 +419,12 @@ TEST(CopyJobRunTest, ASecondRunThatFailsLeavesTheFirstRunsUpdateWhole) {
     const Folders second{temp.Path() / "PROG2", first.drive};
     for (const Folders& f : {first, second}) fs::create_directories(f.update);
     fs::create_directories(first.drive);
+    // Files of their own, so that neither meets a file the other holds open
+    // (files are opened without sharing), and the second's fails at once.
     WriteManifest(first, NameRecord("a.bin") + NameRecord("last.bin"));
-    WriteManifest(second, NameRecord("a.bin") + NameRecord("missing.bin"));
-    for (const Folders& f : {first, second}) WriteBytes(f.update / "a.bin", PatternBytes(10));
+    WriteManifest(second, NameRecord("b.bin") + NameRecord("missing.bin"));
+    WriteBytes(first.update / "a.bin", PatternBytes(10));
+    WriteBytes(second.update / "b.bin", PatternBytes(10));
     WriteBytes(first.update / "last.bin", PatternBytes(16 << 20));
     const std::wstring root = testing_support::FolderText(first.drive);
 
@@ -442,7 +445,8 @@ TEST(CopyJobRunTest, ASecondRunThatFailsLeavesTheFirstRunsUpdateWhole) {
     EXPECT_EQ(secondPosts.back(), Done(CR_SRC_OPEN, L"missing.bin"));
     ASSERT_FALSE(firstPosts.empty());
     EXPECT_EQ(firstPosts.back(), Done(CR_OK));
-    EXPECT_EQ(FilesBelow(first.drive), (std::set<std::string>{"verup.inf", "a.bin", "last.bin"}));
+    EXPECT_EQ(FilesBelow(first.drive),
+              (std::set<std::string>{"verup.inf", "a.bin", "b.bin", "last.bin"}));
     for (const char* name : {"verup.inf", "a.bin", "last.bin"})
         EXPECT_TRUE(testing_support::ReadBytes(first.drive / name) ==
                     testing_support::ReadBytes(first.update / name))
