@@ -32,31 +32,12 @@ constexpr int kFileFsVolumeInformation = 1;
 constexpr NTSTATUS kStatusBufferOverflow = static_cast<NTSTATUS>(0x80000005);
 
 // A call of the system's own library, which every process has loaded: the
-// relative open and the relative rename are had there only.
+// relative open, rename and the questions about a file and its volume are
+// had there only. Looked up once per call site.
 template <typename Call>
 Call NtFunction(const char* name) {
     return reinterpret_cast<Call>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), name)));
-}
-
-NtCreateFileCall NtCreateFileFunction() {
-    static const auto call = NtFunction<NtCreateFileCall>("NtCreateFile");
-    return call;
-}
-
-NtFileInformationCall NtSetInformationFileFunction() {
-    static const auto call = NtFunction<NtFileInformationCall>("NtSetInformationFile");
-    return call;
-}
-
-NtFileInformationCall NtQueryInformationFileFunction() {
-    static const auto call = NtFunction<NtFileInformationCall>("NtQueryInformationFile");
-    return call;
-}
-
-NtFileInformationCall NtQueryVolumeInformationFileFunction() {
-    static const auto call = NtFunction<NtFileInformationCall>("NtQueryVolumeInformationFile");
-    return call;
 }
 
 // A handle closed with its owner.
@@ -92,7 +73,7 @@ struct Opened {
 Opened OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access, ULONG share,
                     ULONG disposition, ULONG options) {
     Opened opened;
-    const NtCreateFileCall create = NtCreateFileFunction();
+    static const auto create = NtFunction<NtCreateFileCall>("NtCreateFile");
     if (!create || name.empty() || name.size() * sizeof(wchar_t) > 0xFFFE) {
         opened.status = kStatusObjectNameNotFound;
         return opened;
@@ -125,7 +106,7 @@ bool VolumeSerialOf(HANDLE handle, DWORD& serial) {
         WCHAR label[64];
     } volume{};
     IO_STATUS_BLOCK io{};
-    const NtFileInformationCall query = NtQueryVolumeInformationFileFunction();
+    static const auto query = NtFunction<NtFileInformationCall>("NtQueryVolumeInformationFile");
     if (!query) return false;
     const NTSTATUS status = query(handle, &io, &volume, sizeof volume, kFileFsVolumeInformation);
     if (status < 0 && status != kStatusBufferOverflow) return false;
@@ -136,7 +117,7 @@ bool VolumeSerialOf(HANDLE handle, DWORD& serial) {
 bool FileIndexOf(HANDLE handle, LONGLONG& index) {
     LARGE_INTEGER internal{};
     IO_STATUS_BLOCK io{};
-    const NtFileInformationCall query = NtQueryInformationFileFunction();
+    static const auto query = NtFunction<NtFileInformationCall>("NtQueryInformationFile");
     if (!query || query(handle, &io, &internal, sizeof internal, kFileInternalInformation) < 0)
         return false;
     index = internal.QuadPart;
@@ -285,7 +266,7 @@ bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) c
     rename->RootDirectory = toFolder.Get();
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     std::copy(toLast.begin(), toLast.end(), rename->FileName);
-    const NtFileInformationCall setInformation = NtSetInformationFileFunction();
+    static const auto setInformation = NtFunction<NtFileInformationCall>("NtSetInformationFile");
     IO_STATUS_BLOCK io{};
     return setInformation &&
            setInformation(file.Get(), &io, rename, static_cast<ULONG>(record.size()),
