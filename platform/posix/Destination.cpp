@@ -83,8 +83,6 @@ bool StillMounted(std::uint64_t mountId) {
     });
 }
 
-std::string RelativePath(const std::wstring& name) { return posix::LocalPath(name); }
-
 }  // namespace
 
 struct Destination::Impl {
@@ -138,7 +136,7 @@ struct Destination::Impl {
 
     // The folder that holds the name, and the name's last part.
     std::pair<Fd, std::string> ParentOf(const std::wstring& name) const {
-        const std::string relative = RelativePath(name);
+        const std::string relative = posix::LocalPath(name);
         const std::size_t slash = relative.rfind('/');
         if (slash == std::string::npos)
             return {Fd(::fcntl(root.Get(), F_DUPFD_CLOEXEC, 0)), relative};
@@ -218,7 +216,7 @@ Handle OpenBeneath(const Destination& destination, const std::wstring& name, Acc
     case Access::WriteNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case Access::ReadFromMedium: flags |= O_RDONLY; break;
     }
-    Fd file(held.OpenBeneath(RelativePath(name), flags, 0666));
+    Fd file(held.OpenBeneath(posix::LocalPath(name), flags, 0666));
     if (file.Get() == kNoFd) return kNoHandle;
     // Emptied only once it is known to be a regular file of the held volume
     // and the lock is ours.

@@ -9,7 +9,20 @@
 #include <filesystem>
 
 #include "platform/File.h"
+#include "support/SpecialFiles.h"
 #include "support/TestFiles.h"
+
+#ifndef _WIN32
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <iterator>
+#endif
 
 namespace {
 
@@ -70,5 +83,64 @@ TEST(DestinationTest, RemovesAndRenamesRegularFilesOnly) {
     EXPECT_TRUE(destination.RemoveFile(L"c.bin"));
     EXPECT_FALSE(fs::exists(temp.Path() / "c.bin"));
 }
+
+#ifndef _WIN32
+// Names beneath a folder held as a destination that must not be written
+// through (links that lead off it, a path that climbs out of it) and one that
+// must; the files outside stay as they were. True when all hold.
+bool NamesResolveBeneathTheRootOnly() {
+    testing_support::TempFolder temp;
+    const fs::path drive = temp.Path() / "drive";
+    const fs::path outside = temp.Path() / "outside";
+    fs::create_directories(drive / "sub");
+    fs::create_directories(outside);
+    WriteBytes(outside / "profile", "the user's own");
+    testing_support::MakeSymbolicLink(outside / "profile", drive / "file-link.bin");
+    testing_support::MakeSymbolicLink(outside / "new.bin", drive / "dangling.bin");
+    testing_support::MakeSymbolicLink(outside, drive / "folder-link");
+    platform::Destination destination;
+    if (!destination.Hold(testing_support::FolderText(drive))) return false;
+    bool ok = true;
+    for (const wchar_t* refused : {L"file-link.bin", L"dangling.bin", L"folder-link\\a.bin",
+                                   L"..\\outside\\profile", L"sub\\..\\..\\outside\\b.bin"}) {
+        platform::File file;
+        if (file.CreateForWriting(destination, refused)) {
+            ADD_FAILURE() << "written through " << fs::path(refused).string();
+            ok = false;
+        }
+    }
+    platform::File inside;
+    ok = inside.CreateForWriting(destination, L"sub\\c.bin") && ok;
+    inside.Close();
+    return ok && fs::is_regular_file(drive / "sub" / "c.bin") &&
+           ReadBytes(outside / "profile") == "the user's own" && !fs::exists(outside / "new.bin") &&
+           !fs::exists(outside / "a.bin") && !fs::exists(outside / "b.bin");
+}
+
+TEST(DestinationTest, NamesResolveBeneathTheRootOnly) {
+    EXPECT_TRUE(NamesResolveBeneathTheRootOnly());
+}
+
+// A kernel without openat2, or a sandbox that refuses it as containers do,
+// gets the same rules one path part at a time: here a seccomp filter of the
+// test's child process answers openat2 with ENOSYS. The child's exit status.
+int ResolveBeneathWithoutOpenat2() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    const bool refused = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+                         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0 &&
+                         ::syscall(SYS_openat2, -1, "", nullptr, 0) == -1 && errno == ENOSYS;
+    return refused && NamesResolveBeneathTheRootOnly() ? 0 : 1;
+}
+
+TEST(DestinationTest, NamesResolveBeneathTheRootOnlyWithoutOpenat2) {
+    EXPECT_EXIT(std::_Exit(ResolveBeneathWithoutOpenat2()), testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
