@@ -22,6 +22,13 @@
 //
 // The Windows macros whose names the framework's own members use
 // (MessageBox, SendMessage, ...) are undefined here.
+//
+// The system's functions are declared without dllimport, so that a call goes
+// through the import library's stub rather than straight through the import
+// table: user32, gdi32, comctl32 and shell32 are bound on the first call (see
+// platform/CMakeLists.txt), and the 32-bit linker drops the stub, the first
+// call's way to the binding, of a function reached through the table only.
+#define DECLSPEC_IMPORT
 #include <windows.h>
 
 #include <commctrl.h>

@@ -1,11 +1,14 @@
-# Checks the program file for what does not depend on its size: it imports
-# system DLLs only (no MinGW runtime DLL has to lie beside it), ASLR is on and
-# has the relocations it needs, DEP is on (and 64-bit ASLR for the 64-bit
-# program), it is marked aware of terminal servers, and it holds no debug
-# information and no symbol table.
+# Checks the program file for what does not depend on its size: while it
+# starts it binds kernel32 and the C runtime only, known DLLs that Windows
+# takes from the system folder whatever lies beside the program (it binds the
+# other system DLLs on the first call into them, once its entry has limited
+# the DLL search to the system folder; and no MinGW runtime DLL has to lie
+# beside it), ASLR is on and has the relocations it needs, DEP is on (and
+# 64-bit ASLR for the 64-bit program), it is marked aware of terminal servers,
+# and it holds no debug information and no symbol table.
 cmake_minimum_required(VERSION 3.25)
 
-set(system_dlls comctl32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll)
+set(system_dlls kernel32.dll msvcrt.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p -h -t ${PROGRAM}
   RESULT_VARIABLE status OUTPUT_VARIABLE dump ERROR_VARIABLE errors)
@@ -23,7 +26,7 @@ foreach(import IN LISTS imports)
   string(TOLOWER "${dll}" dll)
   if(NOT dll IN_LIST system_dlls)
     list(JOIN system_dlls ", " known)
-    list(APPEND faults "imports ${dll}, which is none of the system DLLs ${known}")
+    list(APPEND faults "imports ${dll} at start-up, which is none of ${known}")
   endif()
 endforeach()
 
