@@ -5,7 +5,7 @@
 #include "framework/App.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    platform::LimitDllSearchToSystemFolder();
+    framework::LimitDllSearchToSystemFolder();
     // The program's windows are modal dialogs that InitInstance runs, each
     // with its own message loop; when it returns, the program is done.
     if (CWinApp* app = AfxGetApp()) app->InitInstance();

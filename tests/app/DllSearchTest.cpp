@@ -22,7 +22,7 @@ TEST(DllSearch, ADllBesideTheProgramIsNotLoaded) {
     fs::remove(marker);
     fs::copy_file(UT_PLANTED_DLL_PATH, planted, fs::copy_options::overwrite_existing);
 
-    platform::LimitDllSearchToSystemFolder();
+    framework::LimitDllSearchToSystemFolder();
     const HMODULE loaded = ::LoadLibraryW(L"dwmapi.dll");
     EXPECT_NE(loaded, nullptr) << "the system's own DLL still loads";
     EXPECT_FALSE(fs::exists(marker)) << "the DLL planted beside the program was loaded";
