@@ -11,7 +11,7 @@ C542UpdateToolApp::C542UpdateToolApp() {
 }
 
 bool C542UpdateToolApp::InitInstance() {
-    platform::RegisterCommonControls();
+    framework::RegisterCommonControls();
     CWinApp::InitInstance();
     const std::wstring exePath = platform::ModuleFileName();
     const std::wstring folder =

@@ -26,6 +26,7 @@
 #include "platform/posix/MountTable.h"
 #include "support/MountNamespace.h"
 
+using namespace framework;
 using namespace platform;
 using bench::kPeerPollMs;
 using bench::Max;

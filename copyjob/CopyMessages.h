@@ -15,9 +15,9 @@
 // bar is set to it.
 constexpr short kProgressRange = 500;
 
-constexpr unsigned WM_COPY_START = platform::msg::App + 1;
-constexpr unsigned WM_COPY_PROGRESS = platform::msg::App + 2;
-constexpr unsigned WM_COPY_DONE = platform::msg::App + 3;
+constexpr unsigned WM_COPY_START = platform::kFirstAppMessage + 1;
+constexpr unsigned WM_COPY_PROGRESS = platform::kFirstAppMessage + 2;
+constexpr unsigned WM_COPY_DONE = platform::kFirstAppMessage + 3;
 
 inline platform::WParam WParamOfResult(CopyResult result) {
     return static_cast<platform::WParam>(static_cast<std::uint32_t>(result));

@@ -16,6 +16,6 @@ CWinApp* AfxGetApp() { return currentApp; }
 
 bool CWinApp::InitInstance() {
     if (m_dwRestartManagerSupportFlags & kRestartManagerSupportRestart)
-        platform::RegisterForRestart();
+        framework::RegisterForRestart();
     return true;
 }

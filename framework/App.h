@@ -46,7 +46,7 @@ public:
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
 
-namespace platform {
+namespace framework {
 
 // Registers the standard common-control classes (progress bar and the like).
 bool RegisterCommonControls();
@@ -60,4 +60,4 @@ bool RegisterForRestart();
 // anything) or the current folder. The program's entry calls it first.
 void LimitDllSearchToSystemFolder();
 
-}  // namespace platform
+}  // namespace framework

@@ -27,16 +27,16 @@ bool CDialog::Dispatch(unsigned message, platform::WParam wParam, platform::LPar
 }
 
 bool CDialog::DispatchOwn(unsigned message, platform::WParam wParam, platform::LResult& result) {
-    if (message == platform::msg::InitDialog) {
+    if (message == framework::msg::InitDialog) {
         result = OnInitDialog();
         return true;
     }
-    if (message != platform::msg::Command ||
-        platform::NotifyCode(wParam) != platform::notify::ButtonClicked)
+    if (message != framework::msg::Command ||
+        framework::NotifyCode(wParam) != framework::notify::ButtonClicked)
         return false;
-    switch (platform::CommandId(wParam)) {
-    case platform::cmd::Ok: OnOK(); return true;
-    case platform::cmd::Cancel: OnCancel(); return true;
+    switch (framework::CommandId(wParam)) {
+    case framework::cmd::Ok: OnOK(); return true;
+    case framework::cmd::Cancel: OnCancel(); return true;
     default: return false;
     }
 }
@@ -62,10 +62,10 @@ bool CDialog::UpdateData(bool saveAndValidate) {
 bool CDialog::OnInitDialog() { return UpdateData(false); }
 
 void CDialog::OnOK() {
-    if (UpdateData(true)) EndDialog(platform::cmd::Ok);
+    if (UpdateData(true)) EndDialog(framework::cmd::Ok);
 }
 
-void CDialog::OnCancel() { EndDialog(platform::cmd::Cancel); }
+void CDialog::OnCancel() { EndDialog(framework::cmd::Cancel); }
 
 const MessageMap& CDialog::GetMessageMap() const {
     static const MessageMap none;

@@ -70,9 +70,9 @@ private:
     CWnd* m_pParentWnd;
 };
 
-namespace platform {
+namespace framework {
 
 // The backend's default handling of a message of a dialog window.
 LResult DefaultDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam);
 
-}  // namespace platform
+}  // namespace framework

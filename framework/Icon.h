@@ -2,7 +2,7 @@
 // Icons of the program's resources and the system's icon size.
 #include "framework/Wnd.h"
 
-namespace platform {
+namespace framework {
 
 struct Size {
     int cx = 0;
@@ -16,4 +16,4 @@ IconHandle LoadIconResource(int id);
 // The system's standard icon width and height.
 Size SystemIconSize();
 
-}  // namespace platform
+}  // namespace framework

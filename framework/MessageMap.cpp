@@ -5,9 +5,9 @@ namespace {
 
 bool Matches(const MessageMapEntry& entry, unsigned message, platform::WParam wParam) {
     if (entry.message != message) return false;
-    if (message != platform::msg::Command) return true;
-    return entry.notifyCode == platform::NotifyCode(wParam) &&
-           platform::CommandId(wParam) == entry.controlId;
+    if (message != framework::msg::Command) return true;
+    return entry.notifyCode == framework::NotifyCode(wParam) &&
+           framework::CommandId(wParam) == entry.controlId;
 }
 
 }  // namespace

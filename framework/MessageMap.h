@@ -16,7 +16,7 @@
 #include "framework/Messages.h"
 #include "framework/Wnd.h"
 
-namespace platform {
+namespace framework {
 
 // The wParam of a WM_COMMAND from a control: its id in the low word, the
 // notification code in the high word.
@@ -30,7 +30,7 @@ constexpr unsigned NotifyCode(WParam wParam) {
     return static_cast<unsigned>((wParam >> 16) & 0xFFFF);
 }
 
-}  // namespace platform
+}  // namespace framework
 
 struct MessageMapEntry {
     unsigned message;
@@ -98,7 +98,7 @@ MessageMapEntry OnMessage(unsigned message, Result (Window::*handler)(Args...)) 
 
 template <class Window>
 MessageMapEntry OnCommand(unsigned notifyCode, int controlId, void (Window::*handler)()) {
-    return {platform::msg::Command, notifyCode, controlId,
+    return {framework::msg::Command, notifyCode, controlId,
             [handler](CWnd& window, platform::WParam, platform::LParam) -> platform::LResult {
                 (static_cast<Window&>(window).*handler)();
                 return 0;

@@ -1,10 +1,10 @@
 #pragma once
 // Window messages, notification codes, command ids and message-box flags that
 // the windows use, with the values Windows gives them. The first number of the
-// program's own messages, msg::App, is in platform/WindowHandle.h with posting.
+// program's own messages, platform::kFirstAppMessage, is in platform/WindowHandle.h with posting.
 #include "platform/WindowHandle.h"
 
-namespace platform {
+namespace framework {
 
 namespace msg {
 constexpr unsigned Destroy = 0x0002;
@@ -43,4 +43,4 @@ constexpr unsigned IconWarning = 0x30;
 constexpr unsigned IconInformation = 0x40;
 }  // namespace mb
 
-}  // namespace platform
+}  // namespace framework

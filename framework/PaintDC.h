@@ -2,11 +2,11 @@
 // The device context of one WM_PAINT, from its start to its end.
 #include "framework/Wnd.h"
 
-namespace platform {
+namespace framework {
 
 using DeviceContext = void*;
 
-}  // namespace platform
+}  // namespace framework
 
 class CPaintDC {
 public:
@@ -15,11 +15,11 @@ public:
     CPaintDC(const CPaintDC&) = delete;
     CPaintDC& operator=(const CPaintDC&) = delete;
 
-    platform::DeviceContext GetSafeHdc() const { return m_hDC; }
-    bool DrawIcon(int x, int y, platform::IconHandle icon);
+    framework::DeviceContext GetSafeHdc() const { return m_hDC; }
+    bool DrawIcon(int x, int y, framework::IconHandle icon);
 
 private:
     CWnd& m_window;
-    platform::DeviceContext m_hDC;
+    framework::DeviceContext m_hDC;
     alignas(8) unsigned char m_paintData[128];  // the system's record of this paint
 };

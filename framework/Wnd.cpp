@@ -6,7 +6,7 @@
 
 platform::LResult CWnd::Default() {
     m_bDefaultPending = true;
-    const platform::LResult result = platform::DefaultDialogProc(
+    const platform::LResult result = framework::DefaultDialogProc(
         m_hWnd, m_currentMessage.message, m_currentMessage.wParam, m_currentMessage.lParam);
     m_bDefaultPending = false;
     return result;

@@ -6,7 +6,13 @@
 #include "framework/SystemMenu.h"
 #include "platform/WindowHandle.h"
 
-namespace platform {
+namespace framework {
+
+// Windows and the parts of their messages as the platform names them.
+using platform::LParam;
+using platform::LResult;
+using platform::WindowHandle;
+using platform::WParam;
 
 using IconHandle = void*;
 
@@ -19,7 +25,7 @@ struct Rect {
     int Height() const { return bottom - top; }
 };
 
-}  // namespace platform
+}  // namespace framework
 
 // Copying a CWnd copies the handle only.
 class CWnd {
@@ -37,10 +43,10 @@ public:
     bool EnableWindow(bool enable = true);
     bool IsWindowEnabled() const;
     bool IsIconic() const;
-    platform::Rect GetClientRect() const;
+    framework::Rect GetClientRect() const;
     // Centres the window over its owner, or on the screen when it has none.
     void CenterWindow();
-    void SetIcon(platform::IconHandle icon, bool big);
+    void SetIcon(framework::IconHandle icon, bool big);
     CSystemMenu GetSystemMenu() const;
 
     // A modal box owned by this window; the button pressed (cmd::Ok, ...).

@@ -44,7 +44,7 @@ constexpr unsigned kDeviceRemoveComplete = 0x8004;
 // volume's own name (VolumeName) was found after its arrival: on Linux a
 // label is read from the device away from the windows' thread. Windows never
 // sends it.
-constexpr unsigned kVolumeNameFound = msg::App + 0x100;
+constexpr unsigned kVolumeNameFound = kFirstAppMessage + 0x100;
 
 // The data of a volume arrival or removal: a header whose device type is
 // kDeviceTypeVolume, followed by the volume's drive letters as a mask. Laid

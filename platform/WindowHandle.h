@@ -24,9 +24,7 @@ struct PostedMessage {
 // dropped (false).
 bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lParam);
 
-namespace msg {
 // The first message number of the program's own messages (WM_APP).
-constexpr unsigned App = 0x8000;
-}  // namespace msg
+constexpr unsigned kFirstAppMessage = 0x8000;
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "ui/IconPlacement.h"
 #include "ui/resource.h"
 
+using namespace framework;
 using namespace platform;
 
 namespace {

@@ -21,7 +21,7 @@ public:
     // Lists the removable drives that hold a medium and selects the first.
     void RefreshDriveList();
 
-    platform::IconHandle m_hIcon;
+    framework::IconHandle m_hIcon;
     // The step texts by data exchange: emptied when the dialog starts, filled
     // with the texts shown when it ends with OK. No code reads them; they stay.
     std::wstring m_strStep1;
@@ -41,7 +41,7 @@ protected:
 
     void OnSysCommand(unsigned command, platform::LParam lParam);
     void OnPaint();
-    platform::IconHandle OnQueryDragIcon();
+    framework::IconHandle OnQueryDragIcon();
     void OnSelChangeLanguage();
     void OnClickedInstructions();
     void OnClickedCopy();

@@ -7,6 +7,7 @@
 #include "ui/CopyResultText.h"
 #include "ui/resource.h"
 
+using namespace framework;
 using namespace platform;
 
 namespace {

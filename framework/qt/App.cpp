@@ -16,7 +16,7 @@ void CWinApp::EndWaitCursor() {
     if (--m_nWaitCursorCount == 0) QGuiApplication::restoreOverrideCursor();
 }
 
-namespace platform {
+namespace framework {
 
 // Qt's widgets need no registration; they need the application object.
 bool RegisterCommonControls() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
@@ -32,4 +32,4 @@ bool RegisterForRestart() {
     return true;
 }
 
-}  // namespace platform
+}  // namespace framework

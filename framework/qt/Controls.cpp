@@ -14,11 +14,11 @@ namespace {
 constexpr int kError = -1;  // CB_ERR
 
 QComboBox* Combo(const CWnd& control) {
-    return qobject_cast<QComboBox*>(platform::qt::WidgetOf(control.GetSafeHwnd()));
+    return qobject_cast<QComboBox*>(framework::qt::WidgetOf(control.GetSafeHwnd()));
 }
 
 QProgressBar* Bar(const CWnd& control) {
-    return qobject_cast<QProgressBar*>(platform::qt::WidgetOf(control.GetSafeHwnd()));
+    return qobject_cast<QProgressBar*>(framework::qt::WidgetOf(control.GetSafeHwnd()));
 }
 
 int PositionOf(const QProgressBar* bar) {
@@ -47,7 +47,7 @@ int Find(const QComboBox* combo, int start, const std::wstring& text, Match matc
     if (!combo) return kError;
     const int count = combo->count();
     if (start < -1 || start >= count) start = -1;
-    const QString wanted = platform::qt::ToQString(text);
+    const QString wanted = framework::qt::ToQString(text);
     for (int step = 1; step <= count; ++step) {
         const int index = (start + step) % count;
         if (match(combo->itemText(index), wanted)) return index;
@@ -60,7 +60,7 @@ int Insert(QComboBox* combo, int index, const std::wstring& text) {
     if (!combo || index < -1 || index > combo->count()) return kError;
     const int at = index == -1 ? combo->count() : index;
     const bool noneSelected = combo->currentIndex() < 0;
-    combo->insertItem(at, platform::qt::ToQString(text));
+    combo->insertItem(at, framework::qt::ToQString(text));
     if (noneSelected) combo->setCurrentIndex(-1);
     return at;
 }
@@ -68,15 +68,15 @@ int Insert(QComboBox* combo, int index, const std::wstring& text) {
 }  // namespace
 
 int CComboBox::AddString(const std::wstring& text) {
-    return platform::qt::OnWindowThread([&] { return Insert(Combo(*this), -1, text); });
+    return framework::qt::OnWindowThread([&] { return Insert(Combo(*this), -1, text); });
 }
 
 int CComboBox::InsertString(int index, const std::wstring& text) {
-    return platform::qt::OnWindowThread([&] { return Insert(Combo(*this), index, text); });
+    return framework::qt::OnWindowThread([&] { return Insert(Combo(*this), index, text); });
 }
 
 int CComboBox::DeleteString(int index) {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         QComboBox* combo = Combo(*this);
         if (!combo || index < 0 || index >= combo->count()) return kError;
         const bool removesSelected = combo->currentIndex() == index;
@@ -87,27 +87,27 @@ int CComboBox::DeleteString(int index) {
 }
 
 void CComboBox::ResetContent() {
-    platform::qt::OnWindowThread([&] {
+    framework::qt::OnWindowThread([&] {
         if (QComboBox* combo = Combo(*this)) combo->clear();
     });
 }
 
 int CComboBox::GetCount() const {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         const QComboBox* combo = Combo(*this);
         return combo ? combo->count() : kError;
     });
 }
 
 int CComboBox::GetCurSel() const {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         const QComboBox* combo = Combo(*this);
         return combo ? combo->currentIndex() : kError;
     });
 }
 
 int CComboBox::SetCurSel(int index) {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         QComboBox* combo = Combo(*this);
         if (!combo) return kError;
         if (index < 0 || index >= combo->count()) {
@@ -120,28 +120,28 @@ int CComboBox::SetCurSel(int index) {
 }
 
 void CComboBox::GetLBText(int index, std::wstring& text) const {
-    platform::qt::OnWindowThread([&] {
+    framework::qt::OnWindowThread([&] {
         const QComboBox* combo = Combo(*this);
         text.clear();
         if (combo && index >= 0 && index < combo->count())
-            text = platform::qt::FromQString(combo->itemText(index));
+            text = framework::qt::FromQString(combo->itemText(index));
     });
 }
 
 int CComboBox::FindString(int start, const std::wstring& prefix) const {
-    return platform::qt::OnWindowThread(
+    return framework::qt::OnWindowThread(
         [&] { return Find(Combo(*this), start, prefix, StartsWithIgnoringCase); });
 }
 
 int CComboBox::FindStringExact(int start, const std::wstring& text) const {
-    return platform::qt::OnWindowThread(
+    return framework::qt::OnWindowThread(
         [&] { return Find(Combo(*this), start, text, EqualIgnoringCase); });
 }
 
 // The bar holds its position within the range, as the Win32 bar does; Qt's
 // own would drop a position beyond the new range to below its minimum.
 void CProgressCtrl::SetRange(short lower, short upper) {
-    platform::qt::OnWindowThread([&] {
+    framework::qt::OnWindowThread([&] {
         QProgressBar* bar = Bar(*this);
         if (!bar) return;
         const int kept = PositionOf(bar);
@@ -151,23 +151,23 @@ void CProgressCtrl::SetRange(short lower, short upper) {
 }
 
 int CProgressCtrl::SetPos(int position) {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         QProgressBar* bar = Bar(*this);
         if (!bar) return 0;
-        bar->setProperty(platform::qt::kSetPositionProperty, position);
+        bar->setProperty(framework::qt::kSetPositionProperty, position);
         return MoveBar(bar, position);
     });
 }
 
 int CProgressCtrl::GetPos() const {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         const QProgressBar* bar = Bar(*this);
         return bar ? PositionOf(bar) : 0;
     });
 }
 
 int CProgressCtrl::OffsetPos(int delta) {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         QProgressBar* bar = Bar(*this);
         return bar ? MoveBar(bar, PositionOf(bar) + delta) : 0;
     });

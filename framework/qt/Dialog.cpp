@@ -3,11 +3,11 @@
 #include "framework/Dialog.h"
 #include "framework/qt/QtBackend.h"
 
-using platform::qt::DialogWindow;
-using platform::qt::WidgetOf;
+using framework::qt::DialogWindow;
+using framework::qt::WidgetOf;
 
 std::intptr_t CDialog::DoModal() {
-    const platform::qt::DialogTemplate* layout = platform::qt::FindDialogTemplate(m_nTemplateId);
+    const framework::qt::DialogTemplate* layout = framework::qt::FindDialogTemplate(m_nTemplateId);
     if (!layout) return -1;
     CWnd* owner = Owner();
     DialogWindow window(*this, *layout);

@@ -5,7 +5,7 @@
 // read the same bits.
 #include <cstdint>
 
-namespace platform::qt {
+namespace framework::qt {
 
 namespace style {
 constexpr std::uint32_t Popup = 0x80000000;
@@ -86,4 +86,4 @@ constexpr int VerticalPixels(int units, BaseUnits base) {
     return (2 * units * base.y + (units < 0 ? -8 : 8)) / 16;
 }
 
-}  // namespace platform::qt
+}  // namespace framework::qt

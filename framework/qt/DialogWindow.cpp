@@ -27,7 +27,7 @@
 #include "framework/qt/QtBackend.h"
 #include "platform/Drives.h"
 
-namespace platform::qt {
+namespace framework::qt {
 
 namespace {
 
@@ -165,7 +165,7 @@ void OwnerDisabled::Release() {
 }
 
 void CenterWindow(QWidget* window) {
-    const QWidget* owner = WidgetOf(platform::qt::OwnerOf(window));
+    const QWidget* owner = WidgetOf(framework::qt::OwnerOf(window));
     const bool overOwner = owner && owner->isVisible() && !owner->isMinimized();
     const QScreen* screen = overOwner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect();
@@ -425,9 +425,9 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
         QDialog::paintEvent(event);
 }
 
-}  // namespace platform::qt
+}  // namespace framework::qt
 
-namespace platform {
+namespace framework {
 
 // The dialog manager's and the window manager's defaults: the close box
 // closes, WM_CLOSE presses Cancel, and device changes other than arrivals
@@ -445,14 +445,14 @@ LResult DefaultDialogProc(WindowHandle dialog, unsigned message, WParam wParam, 
             const WindowHandle cancel = child ? qt::HandleOf(child) : nullptr;
             const QWidget* button = qt::WidgetOf(cancel);
             if (!cancel || (button && qt::IsOwnEnabled(button)))
-                PostMessage(dialog, msg::Command, static_cast<WParam>(cmd::Cancel),
-                            reinterpret_cast<LParam>(cancel));
+                platform::PostMessage(dialog, msg::Command, static_cast<WParam>(cmd::Cancel),
+                                      reinterpret_cast<LParam>(cancel));
         });
         return 0;
     }
-    case msg::DeviceChange: return (wParam & kDeviceArrival) ? 0 : 1;
+    case msg::DeviceChange: return (wParam & platform::kDeviceArrival) ? 0 : 1;
     default: return 0;
     }
 }
 
-}  // namespace platform
+}  // namespace framework

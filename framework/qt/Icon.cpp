@@ -9,7 +9,7 @@
 #include "framework/Icon.h"
 #include "framework/qt/QtBackend.h"
 
-namespace platform {
+namespace framework {
 
 // The script's icons, drawn from their vector images (compiled in as
 // :/icons/NAME.svg), made once and kept.
@@ -35,4 +35,4 @@ const QIcon* IconOf(IconHandle icon) { return static_cast<const QIcon*>(icon); }
 
 }  // namespace qt
 
-}  // namespace platform
+}  // namespace framework

@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(UT_DESKTOP_ID));
-    const platform::qt::VolumeNotifier volumes(platform::qt::BroadcastVolumeChange);
+    const framework::qt::VolumeNotifier volumes(framework::qt::BroadcastVolumeChange);
     if (CWinApp* app = AfxGetApp()) app->InitInstance();
     return 0;
 }

@@ -14,20 +14,20 @@ constexpr unsigned kIconMask = 0xF0;
 
 QMessageBox::Icon IconOf(unsigned flags) {
     switch (flags & kIconMask) {
-    case platform::mb::IconError: return QMessageBox::Critical;
-    case platform::mb::IconWarning: return QMessageBox::Warning;
-    case platform::mb::IconInformation: return QMessageBox::Information;
+    case framework::mb::IconError: return QMessageBox::Critical;
+    case framework::mb::IconWarning: return QMessageBox::Warning;
+    case framework::mb::IconInformation: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
     }
 }
 
 // The box's buttons in their Win32 order, with the ids they answer.
 std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(unsigned flags) {
-    using platform::cmd::Cancel;
-    using platform::cmd::Ok;
-    using platform::cmd::Retry;
+    using framework::cmd::Cancel;
+    using framework::cmd::Ok;
+    using framework::cmd::Retry;
     switch (flags & kButtonsMask) {
-    case platform::mb::RetryCancel:
+    case framework::mb::RetryCancel:
         return {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}};
     default: return {{QMessageBox::Ok, Ok}};
     }
@@ -36,7 +36,7 @@ std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(unsigned flag
 }  // namespace
 
 int CWnd::MessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
-    using namespace platform::qt;
+    using namespace framework::qt;
     QWidget* owner = WidgetOf(m_hWnd);
     QMessageBox box(::IconOf(flags), ToQString(caption), ToQString(text));
     box.setTextFormat(Qt::PlainText);
@@ -54,5 +54,5 @@ int CWnd::MessageBox(const std::wstring& text, const std::wstring& caption, unsi
     UnregisterTopLevel(&box);
 
     const QAbstractButton* clicked = box.clickedButton();
-    return clicked ? clicked->property(kIdProperty).toInt() : platform::cmd::Cancel;
+    return clicked ? clicked->property(kIdProperty).toInt() : framework::cmd::Cancel;
 }

@@ -5,7 +5,7 @@
 #include "framework/PaintDC.h"
 #include "framework/qt/QtBackend.h"
 
-using platform::qt::WidgetOf;
+using framework::qt::WidgetOf;
 
 CPaintDC::CPaintDC(CWnd& window) : m_window(window), m_paintData{} {
     QWidget* widget = WidgetOf(window.GetSafeHwnd());
@@ -14,11 +14,11 @@ CPaintDC::CPaintDC(CWnd& window) : m_window(window), m_paintData{} {
 
 CPaintDC::~CPaintDC() { delete static_cast<QPainter*>(m_hDC); }
 
-bool CPaintDC::DrawIcon(int x, int y, platform::IconHandle icon) {
+bool CPaintDC::DrawIcon(int x, int y, framework::IconHandle icon) {
     auto* painter = static_cast<QPainter*>(m_hDC);
-    const QIcon* image = platform::qt::IconOf(icon);
+    const QIcon* image = framework::qt::IconOf(icon);
     if (!painter || !image) return false;
-    const platform::Size size = platform::SystemIconSize();
+    const framework::Size size = framework::SystemIconSize();
     painter->drawPixmap(x, y, image->pixmap(size.cx, size.cy));
     return true;
 }

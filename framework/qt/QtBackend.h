@@ -49,7 +49,7 @@ class QIcon;
 class QMenu;
 class QTimer;
 
-namespace platform::qt {
+namespace framework::qt {
 
 // Runs work on the windows' thread and gives its result, waiting meanwhile,
 // as a message sent to a window of another thread does on Win32.
@@ -196,4 +196,4 @@ private:
 // The icon that LoadIconResource gives for the handle it returned.
 const QIcon* IconOf(IconHandle icon);
 
-}  // namespace platform::qt
+}  // namespace framework::qt

@@ -5,7 +5,7 @@
 #include "framework/SystemMenu.h"
 #include "framework/qt/QtBackend.h"
 
-using platform::qt::ToQString;
+using framework::qt::ToQString;
 
 bool CSystemMenu::AppendSeparator() {
     static_cast<QMenu*>(m_hMenu)->addSeparator();

@@ -4,7 +4,7 @@
 // LogicalDriveMask and DriveType report) has taken the change.
 #include <cstdint>
 
-namespace platform::qt {
+namespace framework::qt {
 
 // Sends WM_DEVICECHANGE with event (kDeviceArrival or kDeviceRemoveComplete)
 // and volume data for the drive letters of unitMask to every open dialog, as
@@ -12,4 +12,4 @@ namespace platform::qt {
 // message itself, with the same data.
 void BroadcastVolumeChange(unsigned event, std::uint32_t unitMask);
 
-}  // namespace platform::qt
+}  // namespace framework::qt

@@ -15,18 +15,18 @@
 #include "platform/posix/MountTable.h"
 #include "platform/posix/Volumes.h"
 
-namespace platform::qt {
+namespace framework::qt {
 
 class VolumeNotifier : public QObject {
 public:
-    explicit VolumeNotifier(posix::VolumeNotify notify, QObject* parent = nullptr);
+    explicit VolumeNotifier(platform::posix::VolumeNotify notify, QObject* parent = nullptr);
 
 private:
-    posix::MountWatcher watcher_;
+    platform::posix::MountWatcher watcher_;
     std::unique_ptr<QSocketNotifier> mountsChanged_;
     QSocketNotifier labelsRead_;
     QTimer settled_;
-    posix::VolumeNotify notify_;
+    platform::posix::VolumeNotify notify_;
 };
 
-}  // namespace platform::qt
+}  // namespace framework::qt

@@ -10,9 +10,7 @@
 #include "framework/qt/QtBackend.h"
 #include "platform/WindowHandle.h"
 
-namespace platform {
-
-namespace qt {
+namespace framework::qt {
 
 namespace {
 
@@ -79,21 +77,6 @@ WindowHandle HandleOf(const QObject* widget) {
     return nullptr;
 }
 
-}  // namespace qt
-
-bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lParam) {
-    qt::Registry& registry = qt::TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    const auto found = registry.widgets.find(target);
-    if (found == registry.widgets.end()) return false;
-    QCoreApplication::postEvent(found->second, new qt::MessageEvent(message, wParam, lParam));
-    return true;
-}
-
-}  // namespace platform
-
-namespace platform::qt {
-
 WindowHandle RegisterTopLevel(QWidget* window, QWidget* owner) {
     window->winId();
     if (owner && owner->windowHandle())
@@ -128,4 +111,18 @@ WindowHandle OwnerOf(const QWidget* window) {
     return reinterpret_cast<WindowHandle>(window->property(kOwnerProperty).value<quintptr>());
 }
 
-}  // namespace platform::qt
+}  // namespace framework::qt
+
+namespace platform {
+
+bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lParam) {
+    framework::qt::Registry& registry = framework::qt::TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    const auto found = registry.widgets.find(target);
+    if (found == registry.widgets.end()) return false;
+    QCoreApplication::postEvent(found->second,
+                                new framework::qt::MessageEvent(message, wParam, lParam));
+    return true;
+}
+
+}  // namespace platform

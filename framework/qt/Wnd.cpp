@@ -8,12 +8,12 @@
 
 #include "framework/qt/QtBackend.h"
 
-using platform::qt::DialogWindow;
-using platform::qt::FromQString;
-using platform::qt::ToQString;
-using platform::qt::WidgetOf;
+using framework::qt::DialogWindow;
+using framework::qt::FromQString;
+using framework::qt::ToQString;
+using framework::qt::WidgetOf;
 
-namespace platform::qt {
+namespace framework::qt {
 
 QString TextOf(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
@@ -31,55 +31,55 @@ void SetTextOf(QWidget* widget, const QString& text) {
         widget->setWindowTitle(text);
 }
 
-}  // namespace platform::qt
+}  // namespace framework::qt
 
 void CWnd::SetWindowText(const std::wstring& text) {
-    platform::qt::OnWindowThread([&] {
-        if (QWidget* widget = WidgetOf(m_hWnd)) platform::qt::SetTextOf(widget, ToQString(text));
+    framework::qt::OnWindowThread([&] {
+        if (QWidget* widget = WidgetOf(m_hWnd)) framework::qt::SetTextOf(widget, ToQString(text));
     });
 }
 
 std::wstring CWnd::GetWindowText() const {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         const QWidget* widget = WidgetOf(m_hWnd);
-        return widget ? FromQString(platform::qt::TextOf(widget)) : std::wstring();
+        return widget ? FromQString(framework::qt::TextOf(widget)) : std::wstring();
     });
 }
 
 CWnd CWnd::GetDlgItem(int id) const {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         const QWidget* widget = WidgetOf(m_hWnd);
-        QWidget* child = widget ? platform::qt::ChildWithId(widget, id) : nullptr;
-        return CWnd(child ? platform::qt::HandleOf(child) : nullptr);
+        QWidget* child = widget ? framework::qt::ChildWithId(widget, id) : nullptr;
+        return CWnd(child ? framework::qt::HandleOf(child) : nullptr);
     });
 }
 
 bool CWnd::EnableWindow(bool enable) {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         QWidget* widget = WidgetOf(m_hWnd);
         if (!widget) return false;
-        const bool wasDisabled = !platform::qt::IsOwnEnabled(widget);
+        const bool wasDisabled = !framework::qt::IsOwnEnabled(widget);
         widget->setEnabled(enable);
         return wasDisabled;
     });
 }
 
 bool CWnd::IsWindowEnabled() const {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         const QWidget* widget = WidgetOf(m_hWnd);
-        return widget && platform::qt::IsOwnEnabled(widget);
+        return widget && framework::qt::IsOwnEnabled(widget);
     });
 }
 
 bool CWnd::IsIconic() const {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         const QWidget* widget = WidgetOf(m_hWnd);
         return widget && widget->isMinimized();
     });
 }
 
-platform::Rect CWnd::GetClientRect() const {
-    return platform::qt::OnWindowThread([&]() -> platform::Rect {
+framework::Rect CWnd::GetClientRect() const {
+    return framework::qt::OnWindowThread([&]() -> framework::Rect {
         const QWidget* widget = WidgetOf(m_hWnd);
         if (!widget) return {};
         return {0, 0, widget->width(), widget->height()};
@@ -87,37 +87,38 @@ platform::Rect CWnd::GetClientRect() const {
 }
 
 void CWnd::CenterWindow() {
-    platform::qt::OnWindowThread([&] {
-        if (QWidget* window = WidgetOf(m_hWnd)) platform::qt::CenterWindow(window);
+    framework::qt::OnWindowThread([&] {
+        if (QWidget* window = WidgetOf(m_hWnd)) framework::qt::CenterWindow(window);
     });
 }
 
-void CWnd::SetIcon(platform::IconHandle icon, bool big) {
-    platform::qt::OnWindowThread([&] {
+void CWnd::SetIcon(framework::IconHandle icon, bool big) {
+    framework::qt::OnWindowThread([&] {
         QWidget* window = WidgetOf(m_hWnd);
-        const QIcon* image = platform::qt::IconOf(icon);
+        const QIcon* image = framework::qt::IconOf(icon);
         if (!window) return;
-        window->setProperty(big ? platform::qt::kBigIconProperty : platform::qt::kSmallIconProperty,
-                            QVariant::fromValue(reinterpret_cast<quintptr>(icon)));
+        window->setProperty(
+            big ? framework::qt::kBigIconProperty : framework::qt::kSmallIconProperty,
+            QVariant::fromValue(reinterpret_cast<quintptr>(icon)));
         if (image) window->setWindowIcon(*image);
     });
 }
 
 CSystemMenu CWnd::GetSystemMenu() const {
     DialogWindow* dialog = DialogWindow::Of(m_hWnd);
-    if (!dialog || !(dialog->Style() & platform::qt::style::SysMenu)) return CSystemMenu(nullptr);
+    if (!dialog || !(dialog->Style() & framework::qt::style::SysMenu)) return CSystemMenu(nullptr);
     return CSystemMenu(&dialog->SystemMenu());
 }
 
 bool CWnd::SetTimer(std::uintptr_t id, unsigned periodMs) {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         DialogWindow* dialog = DialogWindow::Of(m_hWnd);
         return dialog && dialog->SetTimer(id, periodMs);
     });
 }
 
 bool CWnd::KillTimer(std::uintptr_t id) {
-    return platform::qt::OnWindowThread([&] {
+    return framework::qt::OnWindowThread([&] {
         DialogWindow* dialog = DialogWindow::Of(m_hWnd);
         return dialog && dialog->KillTimer(id);
     });
@@ -125,6 +126,6 @@ bool CWnd::KillTimer(std::uintptr_t id) {
 
 platform::LResult CWnd::SendMessage(unsigned message, platform::WParam wParam,
                                     platform::LParam lParam) {
-    return platform::qt::OnWindowThread(
-        [&] { return platform::qt::SendToWindow(m_hWnd, message, wParam, lParam); });
+    return framework::qt::OnWindowThread(
+        [&] { return framework::qt::SendToWindow(m_hWnd, message, wParam, lParam); });
 }

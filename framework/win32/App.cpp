@@ -22,7 +22,7 @@ void CWinApp::EndWaitCursor() {
     }
 }
 
-namespace platform {
+namespace framework {
 
 bool RegisterCommonControls() {
     INITCOMMONCONTROLSEX classes{};
@@ -44,4 +44,4 @@ void LimitDllSearchToSystemFolder() {
     ::SetDllDirectoryW(L"");
 }
 
-}  // namespace platform
+}  // namespace framework

@@ -8,26 +8,26 @@
 
 namespace {
 
-static_assert(platform::msg::Destroy == WM_DESTROY);
-static_assert(platform::msg::Paint == WM_PAINT);
-static_assert(platform::msg::Close == WM_CLOSE);
-static_assert(platform::msg::IconEraseBackground == WM_ICONERASEBKGND);
-static_assert(platform::msg::QueryDragIcon == WM_QUERYDRAGICON);
-static_assert(platform::msg::InitDialog == WM_INITDIALOG);
-static_assert(platform::msg::Command == WM_COMMAND);
-static_assert(platform::msg::SysCommand == WM_SYSCOMMAND);
-static_assert(platform::msg::Timer == WM_TIMER);
-static_assert(platform::msg::DeviceChange == WM_DEVICECHANGE);
-static_assert(platform::msg::App == WM_APP);
-static_assert(platform::notify::ButtonClicked == BN_CLICKED);
-static_assert(platform::notify::ComboSelChange == CBN_SELCHANGE);
-static_assert(platform::cmd::Ok == IDOK && platform::cmd::Cancel == IDCANCEL);
-static_assert(platform::cmd::Retry == IDRETRY);
-static_assert(platform::cmd::SysClose == SC_CLOSE);
-static_assert(platform::mb::Ok == MB_OK && platform::mb::RetryCancel == MB_RETRYCANCEL);
-static_assert(platform::mb::IconError == MB_ICONERROR);
-static_assert(platform::mb::IconWarning == MB_ICONWARNING);
-static_assert(platform::mb::IconInformation == MB_ICONINFORMATION);
+static_assert(framework::msg::Destroy == WM_DESTROY);
+static_assert(framework::msg::Paint == WM_PAINT);
+static_assert(framework::msg::Close == WM_CLOSE);
+static_assert(framework::msg::IconEraseBackground == WM_ICONERASEBKGND);
+static_assert(framework::msg::QueryDragIcon == WM_QUERYDRAGICON);
+static_assert(framework::msg::InitDialog == WM_INITDIALOG);
+static_assert(framework::msg::Command == WM_COMMAND);
+static_assert(framework::msg::SysCommand == WM_SYSCOMMAND);
+static_assert(framework::msg::Timer == WM_TIMER);
+static_assert(framework::msg::DeviceChange == WM_DEVICECHANGE);
+static_assert(platform::kFirstAppMessage == WM_APP);
+static_assert(framework::notify::ButtonClicked == BN_CLICKED);
+static_assert(framework::notify::ComboSelChange == CBN_SELCHANGE);
+static_assert(framework::cmd::Ok == IDOK && framework::cmd::Cancel == IDCANCEL);
+static_assert(framework::cmd::Retry == IDRETRY);
+static_assert(framework::cmd::SysClose == SC_CLOSE);
+static_assert(framework::mb::Ok == MB_OK && framework::mb::RetryCancel == MB_RETRYCANCEL);
+static_assert(framework::mb::IconError == MB_ICONERROR);
+static_assert(framework::mb::IconWarning == MB_ICONWARNING);
+static_assert(framework::mb::IconInformation == MB_ICONINFORMATION);
 
 // Messages whose result the dialog procedure returns itself instead of
 // leaving it in DWLP_MSGRESULT.
@@ -136,10 +136,10 @@ std::intptr_t CDialog::DoModal() {
 
 void CDialog::EndDialog(int result) { ::EndDialog(Hwnd(m_hWnd), result); }
 
-namespace platform {
+namespace framework {
 
 LResult DefaultDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam lParam) {
     return ::DefDlgProcW(Hwnd(dialog), message, wParam, lParam);
 }
 
-}  // namespace platform
+}  // namespace framework

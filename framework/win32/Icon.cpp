@@ -3,7 +3,7 @@
 
 #include "framework/Icon.h"
 
-namespace platform {
+namespace framework {
 
 IconHandle LoadIconResource(int id) {
     return ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
@@ -11,4 +11,4 @@ IconHandle LoadIconResource(int id) {
 
 Size SystemIconSize() { return {::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)}; }
 
-}  // namespace platform
+}  // namespace framework

@@ -13,6 +13,6 @@ CPaintDC::~CPaintDC() {
     ::EndPaint(Hwnd(m_window.GetSafeHwnd()), reinterpret_cast<PAINTSTRUCT*>(m_paintData));
 }
 
-bool CPaintDC::DrawIcon(int x, int y, platform::IconHandle icon) {
+bool CPaintDC::DrawIcon(int x, int y, framework::IconHandle icon) {
     return ::DrawIcon(static_cast<HDC>(m_hDC), x, y, static_cast<HICON>(icon)) != FALSE;
 }

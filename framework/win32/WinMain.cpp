@@ -7,7 +7,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Before the first call into user32 or another system DLL beyond kernel32
     // binds it: none of them, nor what they load, comes from beside the program.
-    platform::LimitDllSearchToSystemFolder();
+    framework::LimitDllSearchToSystemFolder();
     // The program's windows are modal dialogs that InitInstance runs, each
     // with its own message loop; when it returns, the program is done.
     if (CWinApp* app = AfxGetApp()) app->InitInstance();

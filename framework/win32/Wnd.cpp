@@ -22,7 +22,7 @@ bool CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(Hwnd(m_hWnd)) != F
 
 bool CWnd::IsIconic() const { return ::IsIconic(Hwnd(m_hWnd)) != FALSE; }
 
-platform::Rect CWnd::GetClientRect() const {
+framework::Rect CWnd::GetClientRect() const {
     RECT client{};
     ::GetClientRect(Hwnd(m_hWnd), &client);
     return {client.left, client.top, client.right, client.bottom};
@@ -63,7 +63,7 @@ void CWnd::CenterWindow() {
     ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CWnd::SetIcon(platform::IconHandle icon, bool big) {
+void CWnd::SetIcon(framework::IconHandle icon, bool big) {
     ::SendMessageW(Hwnd(m_hWnd), WM_SETICON, big ? ICON_BIG : ICON_SMALL,
                    reinterpret_cast<LPARAM>(icon));
 }

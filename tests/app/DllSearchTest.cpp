@@ -17,7 +17,7 @@
 #include "support/TestFiles.h"
 #include "support/WindowDriver.h"
 
-using namespace platform;
+using namespace framework;
 using namespace ui_driver;
 namespace fs = std::filesystem;
 

@@ -17,6 +17,7 @@
 #include "ui/DriveList.h"
 #include "ui/resource.h"
 
+using namespace framework;
 using namespace platform;
 using namespace ui_driver;
 

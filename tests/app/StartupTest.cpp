@@ -16,6 +16,7 @@
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 
+using namespace framework;
 using namespace platform;
 using namespace ui_driver;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr unsigned kMessage = platform::msg::App + 7;
+constexpr unsigned kMessage = platform::kFirstAppMessage + 7;
 
 TEST(PostTargetTest, DeliversPostsFromAnotherThreadInOrder) {
     testing_support::PostTarget target;

@@ -19,6 +19,7 @@
 #include "support/TestFiles.h"
 #include "ui/DriveList.h"
 
+using namespace framework;
 using namespace platform;
 
 namespace {

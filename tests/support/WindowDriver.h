@@ -12,9 +12,9 @@
 
 namespace ui_driver {
 
-using platform::IconHandle;
+using framework::IconHandle;
+using framework::Rect;
 using platform::LResult;
-using platform::Rect;
 using platform::WindowHandle;
 
 unsigned CurrentThreadId();

@@ -14,6 +14,7 @@
 #include "ui/CopyResultText.h"
 #include "ui/WindowTest.h"
 
+using namespace framework;
 using namespace platform;
 using namespace ui_driver;
 namespace fs = std::filesystem;

@@ -29,6 +29,7 @@
 #include "support/MountNamespace.h"
 #endif
 
+using namespace framework;
 using namespace platform;
 using namespace ui_driver;
 

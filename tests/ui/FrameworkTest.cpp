@@ -16,12 +16,13 @@
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
 
+using namespace framework;
 using namespace platform;
 using namespace ui_driver;
 
 namespace {
 
-constexpr unsigned kProbeMessage = msg::App + 7;
+constexpr unsigned kProbeMessage = platform::kFirstAppMessage + 7;
 
 class CProbeDlg : public CDialog {
 public:

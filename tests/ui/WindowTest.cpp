@@ -39,7 +39,7 @@ void RunMainWindow(std::int32_t offset, const MainWindowDriver& drive) {
     C542UpdateToolDlg dialog;
     RunMainWindow(dialog, offset, [&](unsigned ui, platform::WindowHandle main) {
         drive(ui, main);
-        ui_driver::ClickButton(main, platform::cmd::Cancel);
+        ui_driver::ClickButton(main, framework::cmd::Cancel);
     });
 }
 
@@ -50,8 +50,8 @@ platform::WindowHandle ExpectDialog(unsigned uiThread, platform::WindowHandle ow
 }
 
 void ExpectInsideWorkArea(platform::WindowHandle window) {
-    const platform::Rect inner = ui_driver::WindowRect(window);
-    const platform::Rect work = ui_driver::WorkArea();
+    const framework::Rect inner = ui_driver::WindowRect(window);
+    const framework::Rect work = ui_driver::WorkArea();
     EXPECT_GE(inner.left, work.left);
     EXPECT_GE(inner.top, work.top);
     EXPECT_LE(inner.right, work.right);
@@ -59,8 +59,8 @@ void ExpectInsideWorkArea(platform::WindowHandle window) {
 }
 
 std::vector<EdgePlace> EdgePlaces(platform::WindowHandle main) {
-    const platform::Rect work = ui_driver::WorkArea();
-    const platform::Rect own = ui_driver::WindowRect(main);
+    const framework::Rect work = ui_driver::WorkArea();
+    const framework::Rect own = ui_driver::WindowRect(main);
     const int width = own.right - own.left;
     const int height = own.bottom - own.top;
     return {{"past the bottom right corner", work.right - width / 4, work.bottom - height / 4},
@@ -103,9 +103,9 @@ const char* NameOf(CloseWay way) {
 void Close(unsigned uiThread, platform::WindowHandle main, CloseWay way) {
     using namespace ui_driver;
     switch (way) {
-    case CloseWay::ExitButton: ClickButton(main, platform::cmd::Cancel); break;
+    case CloseWay::ExitButton: ClickButton(main, framework::cmd::Cancel); break;
     case CloseWay::EscapeKey: EXPECT_TRUE(PressKey(uiThread, Key::Escape)); break;
-    case CloseWay::CloseBox: PostSysCommand(main, platform::cmd::SysClose); break;
+    case CloseWay::CloseBox: PostSysCommand(main, framework::cmd::SysClose); break;
     case CloseWay::EnterKey: EXPECT_TRUE(PressKey(uiThread, Key::Enter)); break;
     }
     EXPECT_TRUE(WaitUntilGone(main)) << NameOf(way);

@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
     const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
         const std::string source =
-            platform::qt::DialogTableSource(platform::qt::ParseScript(script), argv[2]);
+            framework::qt::DialogTableSource(framework::qt::ParseScript(script), argv[2]);
         std::ofstream out(argv[3], std::ios::binary);
         out << source;
         return out ? 0 : 1;
-    } catch (const platform::qt::RcSyntaxError& error) {
+    } catch (const framework::qt::RcSyntaxError& error) {
         std::cerr << argv[1] << ": " << error.what() << "\n";
         return 1;
     }

@@ -6,7 +6,7 @@
 
 #include "platform/Utf8.h"
 
-namespace platform::qt {
+namespace framework::qt {
 
 namespace {
 
@@ -58,7 +58,7 @@ public:
     std::u32string DecodeUtf8(const std::string& bytes) const {
         std::u32string out;
         for (std::size_t i = 0; i < bytes.size();) {
-            const std::optional<char32_t> c = utf8::Decode(bytes, i);
+            const std::optional<char32_t> c = platform::utf8::Decode(bytes, i);
             if (!c) Fail("text is not UTF-8");
             out += *c;
         }
@@ -355,7 +355,7 @@ std::string DialogTableSource(const ParsedScript& script, const std::string& idH
     out << "// Made by the build from the resource script; edit the script instead.\n"
         << "#include \"framework/qt/DialogTemplate.h\"\n"
         << "#include \"" << idHeader << "\"\n\n"
-        << "namespace platform::qt {\n\nnamespace {\n\n";
+        << "namespace framework::qt {\n\nnamespace {\n\n";
     for (std::size_t d = 0; d < dialogs.size(); ++d) {
         if (dialogs[d].controls.empty()) continue;
         out << "const ControlTemplate kControls" << d << "[] = {\n";
@@ -384,8 +384,8 @@ std::string DialogTableSource(const ParsedScript& script, const std::string& idH
         << "const wchar_t* IconName(int id) {\n"
         << "    for (const auto& icon : kIcons)\n"
         << "        if (icon.id == id) return icon.name;\n"
-        << "    return nullptr;\n}\n\n}  // namespace platform::qt\n";
+        << "    return nullptr;\n}\n\n}  // namespace framework::qt\n";
     return out.str();
 }
 
-}  // namespace platform::qt
+}  // namespace framework::qt

@@ -10,7 +10,7 @@
 
 #include "framework/qt/DialogTemplate.h"
 
-namespace platform::qt {
+namespace framework::qt {
 
 struct ParsedControl {
     ControlKind kind = ControlKind::Static;
@@ -54,4 +54,4 @@ ParsedScript ParseScript(const std::string& script);
 // A C++ source that defines FindDialogTemplate and IconName over them.
 std::string DialogTableSource(const ParsedScript& script, const std::string& idHeader);
 
-}  // namespace platform::qt
+}  // namespace framework::qt

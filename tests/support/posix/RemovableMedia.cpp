@@ -77,7 +77,7 @@ bool Listed(const fs::path& folder) {
     const auto ask = [root = RootOf(folder)] {
         return platform::DriveType(root) == platform::kDriveRemovable;
     };
-    return platform::qt::OnWindowThread(ask);
+    return framework::qt::OnWindowThread(ask);
 }
 
 // Waits until the volume watcher has taken the change: on the windows'
@@ -137,7 +137,7 @@ bool MountDrives() {
         return false;
     }
     if (!MountMemory(kStickStore, 0, "mode=0755")) return false;
-    static const platform::qt::VolumeNotifier watcher(platform::qt::BroadcastVolumeChange);
+    static const framework::qt::VolumeNotifier watcher(framework::qt::BroadcastVolumeChange);
     for (const wchar_t letter : {L'E', L'F'}) {
         const fs::path folder = DriveFolder(letter);
         fs::create_directories(StickOf(folder));

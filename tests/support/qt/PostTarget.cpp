@@ -11,12 +11,12 @@
 namespace testing_support {
 
 struct PostTarget::Impl : QObject {
-    Impl() : handle(platform::qt::RegisterWindow(this)) {}
-    ~Impl() override { platform::qt::UnregisterWindow(handle); }
+    Impl() : handle(framework::qt::RegisterWindow(this)) {}
+    ~Impl() override { framework::qt::UnregisterWindow(handle); }
 
     bool event(QEvent* event) override {
-        if (event->type() != platform::qt::MessageEvent::EventType()) return QObject::event(event);
-        const auto* posted = static_cast<platform::qt::MessageEvent*>(event);
+        if (event->type() != framework::qt::MessageEvent::EventType()) return QObject::event(event);
+        const auto* posted = static_cast<framework::qt::MessageEvent*>(event);
         arrived.push_back({posted->message, posted->wParam, posted->lParam});
         if (waiting) waiting->quit();
         return true;

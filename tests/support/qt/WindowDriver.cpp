@@ -25,6 +25,7 @@
 
 namespace ui_driver {
 
+using namespace framework;
 using namespace platform;
 
 namespace {
@@ -229,8 +230,8 @@ IconHandle WindowIcon(WindowHandle window, bool big) {
     return OnUiThread([&]() -> IconHandle {
         const QWidget* widget = WidgetOf(window);
         if (!widget) return nullptr;
-        const QVariant icon = widget->property(big ? platform::qt::kBigIconProperty
-                                                   : platform::qt::kSmallIconProperty);
+        const QVariant icon = widget->property(big ? framework::qt::kBigIconProperty
+                                                   : framework::qt::kSmallIconProperty);
         return reinterpret_cast<IconHandle>(icon.value<quintptr>());
     });
 }

@@ -10,7 +10,7 @@
 #include "tools/dialogs/RcDialogParser.h"
 #include "ui/resource.h"
 
-using namespace platform::qt;
+using namespace framework::qt;
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(DialogTemplates, TheBuildMadeTheWindowsOfTheResourceScript) {
 }
 
 TEST(DialogTemplates, TheIconIsDrawnFromItsVectorImage) {
-    const QIcon* icon = IconOf(platform::LoadIconResource(IDR_MAINFRAME));
+    const QIcon* icon = IconOf(framework::LoadIconResource(IDR_MAINFRAME));
     ASSERT_NE(icon, nullptr);
     for (const int size : {16, 32, 256}) {
         const QImage image = icon->pixmap(size, size).toImage();
