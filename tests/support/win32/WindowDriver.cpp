@@ -132,7 +132,7 @@ std::wstring ControlText(WindowHandle dialog, int id) {
     return TextOf(::GetDlgItem(Hwnd(dialog), id));
 }
 
-struct ProgressPositionsSet::Impl {
+struct ProgressPositionsShown::Impl {
     HHOOK hook = nullptr;
     mutable std::mutex lock;
     std::vector<int> positions;
@@ -141,7 +141,7 @@ struct ProgressPositionsSet::Impl {
 namespace {
 
 // The one recorder whose hook runs; the hook procedure has no context.
-ProgressPositionsSet::Impl* activeRecorder = nullptr;
+ProgressPositionsShown::Impl* activeRecorder = nullptr;
 
 bool IsProgressBar(HWND window) {
     wchar_t name[64] = {};
@@ -149,28 +149,42 @@ bool IsProgressBar(HWND window) {
     return ::lstrcmpiW(name, PROGRESS_CLASSW) == 0;
 }
 
+bool MovesProgressBar(UINT message) {
+    switch (message) {
+    case PBM_SETPOS:
+    case PBM_DELTAPOS:
+    case PBM_STEPIT:
+    case PBM_SETRANGE:
+    case PBM_SETRANGE32: return true;
+    default: return false;
+    }
+}
+
+// Runs once the bar has handled the message, so it reads where the bar stands.
 LRESULT CALLBACK RecordProgressPosition(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == PBM_SETPOS && IsProgressBar(call->hwnd)) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && MovesProgressBar(call->message) && IsProgressBar(call->hwnd)) {
+        const auto position = static_cast<int>(::SendMessageW(call->hwnd, PBM_GETPOS, 0, 0));
         std::lock_guard<std::mutex> guard(activeRecorder->lock);
-        activeRecorder->positions.push_back(static_cast<int>(call->wParam));
+        activeRecorder->positions.push_back(position);
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
 
-ProgressPositionsSet::ProgressPositionsSet(unsigned threadId) : impl_(std::make_unique<Impl>()) {
+ProgressPositionsShown::ProgressPositionsShown(unsigned threadId)
+    : impl_(std::make_unique<Impl>()) {
     activeRecorder = impl_.get();
-    impl_->hook = ::SetWindowsHookExW(WH_CALLWNDPROC, RecordProgressPosition, nullptr, threadId);
+    impl_->hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, RecordProgressPosition, nullptr, threadId);
 }
 
-ProgressPositionsSet::~ProgressPositionsSet() {
+ProgressPositionsShown::~ProgressPositionsShown() {
     if (impl_->hook) ::UnhookWindowsHookEx(impl_->hook);
     activeRecorder = nullptr;
 }
 
-std::vector<int> ProgressPositionsSet::Positions() const {
+std::vector<int> ProgressPositionsShown::Positions() const {
     std::lock_guard<std::mutex> guard(impl_->lock);
     return impl_->positions;
 }
