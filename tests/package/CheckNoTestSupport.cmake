@@ -6,7 +6,7 @@ set(forbidden_names
   # the test support's namespaces and classes
   PostTarget ui_driver testing_support WindowDriver DocumentHandler
   # Qt properties set only for tests to read
-  platformSetPosition)
+  platformSetPosition platformBigIcon platformSmallIcon)
 list(JOIN forbidden_names "|" forbidden)
 
 if(EXISTS ${MAP})

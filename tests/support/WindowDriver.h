@@ -45,9 +45,10 @@ BoxIcon MessageBoxIcon(WindowHandle box);
 // The texts of the window's controls, in their order.
 std::vector<std::wstring> ControlTexts(WindowHandle dialog);
 bool IsEnabled(WindowHandle window);
-// The window's big or small icon, and the icon it gives for dragging while
-// minimised.
-IconHandle WindowIcon(WindowHandle window, bool big);
+// True when the window shows icon as its big or small icon (on Linux a
+// window has one icon, which serves for both); the icon it gives for dragging
+// while minimised.
+bool ShowsIcon(WindowHandle window, IconHandle icon, bool big);
 IconHandle QueryDragIcon(WindowHandle window);
 // The window's rectangle on the screen, and the screen's work area.
 Rect WindowRect(WindowHandle window);

@@ -228,13 +228,12 @@ bool IsEnabled(WindowHandle window) {
     });
 }
 
-IconHandle WindowIcon(WindowHandle window, bool big) {
-    return OnUiThread([&]() -> IconHandle {
+// A copy of an icon shares its image, and so its cache key.
+bool ShowsIcon(WindowHandle window, IconHandle icon, bool) {
+    return OnUiThread([&] {
         const QWidget* widget = WidgetOf(window);
-        if (!widget) return nullptr;
-        const QVariant icon = widget->property(big ? framework::qt::kBigIconProperty
-                                                   : framework::qt::kSmallIconProperty);
-        return reinterpret_cast<IconHandle>(icon.value<quintptr>());
+        const QIcon* image = qt::IconOf(icon);
+        return widget && image && widget->windowIcon().cacheKey() == image->cacheKey();
     });
 }
 

@@ -208,9 +208,9 @@ std::vector<std::wstring> ControlTexts(WindowHandle dialog) {
     return texts;
 }
 
-IconHandle WindowIcon(WindowHandle window, bool big) {
+bool ShowsIcon(WindowHandle window, IconHandle icon, bool big) {
     return reinterpret_cast<IconHandle>(
-        ::SendMessageW(Hwnd(window), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+               ::SendMessageW(Hwnd(window), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0)) == icon;
 }
 
 IconHandle QueryDragIcon(WindowHandle window) {
