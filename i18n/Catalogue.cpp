@@ -162,9 +162,7 @@ constexpr CatalogueEntry kCatalogue[] = {
 
 constexpr bool IsSortedByNumber() {
     for (std::size_t i = 1; i < std::size(kCatalogue); ++i) {
-        if (kCatalogue[i - 1].number >= kCatalogue[i].number) {
-            return false;
-        }
+        if (kCatalogue[i - 1].number >= kCatalogue[i].number) return false;
     }
     return true;
 }

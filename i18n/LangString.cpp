@@ -15,8 +15,6 @@ std::wstring LoadLangString(std::int32_t offset, unsigned base) {
 std::wstring FormatLangString(const std::wstring& format, const std::wstring& argument) {
     std::wstring result = format;
     const auto placeholder = result.find(L"%s");
-    if (placeholder != std::wstring::npos) {
-        result.replace(placeholder, 2, argument);
-    }
+    if (placeholder != std::wstring::npos) result.replace(placeholder, 2, argument);
     return result;
 }

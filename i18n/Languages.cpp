@@ -12,8 +12,6 @@ std::size_t LangIndexOf(std::int32_t offset) {
 }
 
 std::optional<std::int32_t> LangOffsetAt(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= kLangCount) {
-        return std::nullopt;
-    }
+    if (index < 0 || static_cast<std::size_t>(index) >= kLangCount) return std::nullopt;
     return kLangOffsets[static_cast<std::size_t>(index)];
 }

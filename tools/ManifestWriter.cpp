@@ -23,31 +23,21 @@ std::optional<char> ToWindows1252(char32_t codePoint) {
 
 // Why the reader or the copier would not take a converted name.
 std::string ProblemOf(std::string_view narrow) {
-    if (narrow.empty()) {
-        return "the name is empty";
-    }
+    if (narrow.empty()) return "the name is empty";
     const NameFault fault = manifest_format::FaultOf(narrow);
-    if (fault == NameFault::Absolute) {
+    if (fault == NameFault::Absolute)
         return "the name is absolute; it must be relative to the update folder";
-    }
     for (const char c : narrow) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            return "the name contains a control character";
-        }
+        if (static_cast<unsigned char>(c) < 0x20) return "the name contains a control character";
     }
-    if (fault == NameFault::Colon) {
-        return "the name contains ':'";
-    }
-    if (fault == NameFault::ParentSegment) {
-        return "the name contains a '..' segment";
-    }
+    if (fault == NameFault::Colon) return "the name contains ':'";
+    if (fault == NameFault::ParentSegment) return "the name contains a '..' segment";
     if (fault == NameFault::Device) {
         return "the name names a Windows device (such as CON, NUL, AUX, COM1 or LPT1, with any "
                "extension)";
     }
-    if (narrow.size() > kMaxNameBytes) {
+    if (narrow.size() > kMaxNameBytes)
         return "the name is longer than " + std::to_string(kMaxNameBytes) + " bytes";
-    }
     return {};
 }
 

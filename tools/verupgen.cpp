@@ -139,21 +139,14 @@ Action ParseArguments(std::vector<std::string> args, Options& options) {
 
 bool ReadListFile(const std::string& utf8Path, std::vector<std::string>& names) {
     std::ifstream list(fs::u8path(utf8Path), std::ios::binary);
-    if (!list) {
-        return false;
-    }
+    if (!list) return false;
     const std::string byteOrderMark = "\xEF\xBB\xBF";
     std::string line;
     for (bool first = true; std::getline(list, line); first = false) {
-        if (first && line.compare(0, byteOrderMark.size(), byteOrderMark) == 0) {
+        if (first && line.compare(0, byteOrderMark.size(), byteOrderMark) == 0)
             line.erase(0, byteOrderMark.size());
-        }
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty()) {
-            names.push_back(line);
-        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) names.push_back(line);
     }
     return true;
 }
@@ -219,26 +212,21 @@ bool ReplaceWhole(const fs::path& path, const std::string& bytes) {
 
 int Write(Options& options) {
     for (const std::string& listFile : options.listFiles) {
-        if (!ReadListFile(listFile, options.names)) {
+        if (!ReadListFile(listFile, options.names))
             return Fail("cannot read the list file " + listFile, kUsageError);
-        }
     }
     const verupgen::Manifest manifest = verupgen::BuildManifest(options.names, options.characters);
-    if (!manifest.error.empty()) {
-        return Fail(manifest.error + "; nothing written", kRefused);
-    }
+    if (!manifest.error.empty()) return Fail(manifest.error + "; nothing written", kRefused);
     const fs::path output = fs::u8path(options.output);
-    if (options.checkFiles && !AllFilesPresent(FolderOf(output), options.names)) {
+    if (options.checkFiles && !AllFilesPresent(FolderOf(output), options.names))
         return Fail("nothing written (--no-check writes the manifest all the same)", kRefused);
-    }
     // The names as given (UTF-8): the manifest's bytes hold record sizes too.
     if (std::any_of(options.names.begin(), options.names.end(), HasNonAscii)) {
         std::cerr << "verupgen: names outside ASCII were written in Windows-1252: they read right "
                      "only on PCs whose ANSI code page is Windows-1252\n";
     }
-    if (!ReplaceWhole(output, manifest.bytes)) {
+    if (!ReplaceWhole(output, manifest.bytes))
         return Fail("cannot write " + options.output, kRefused);
-    }
     return 0;
 }
 

@@ -42,9 +42,8 @@ struct Section {
 
 std::size_t FileOffsetOf(const std::vector<Section>& sections, std::uint32_t rva) {
     for (const Section& section : sections) {
-        if (rva >= section.virtualAddress && rva < section.virtualAddress + section.virtualSize) {
+        if (rva >= section.virtualAddress && rva < section.virtualAddress + section.virtualSize)
             return section.fileOffset + (rva - section.virtualAddress);
-        }
     }
     throw std::runtime_error("address outside every section");
 }
@@ -60,9 +59,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> ReadDirectory(const Bytes& 
     for (std::size_t i = 0; i < entries; ++i) {
         const std::uint32_t id = reader.U32();
         const std::uint32_t target = reader.U32();
-        if ((id & kNamedEntryFlag) == 0) {
-            result.emplace_back(id, target);
-        }
+        if ((id & kNamedEntryFlag) == 0) result.emplace_back(id, target);
     }
     return result;
 }
@@ -72,17 +69,13 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> ReadDirectory(const Bytes& 
 std::map<std::pair<std::uint16_t, std::uint16_t>, Bytes> ReadNumberedResources(
     const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot open " + path);
-    }
+    if (!in) throw std::runtime_error("cannot open " + path);
     const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     ByteReader dos(file, 0x3C);
     const std::size_t peHeader = dos.U32();
     ByteReader header(file, peHeader);
-    if (header.U32() != 0x00004550) {
-        throw std::runtime_error(path + " is not a PE image");
-    }
+    if (header.U32() != 0x00004550) throw std::runtime_error(path + " is not a PE image");
     header.Skip(2);
     const std::uint16_t sectionCount = header.U16();
     header.Skip(12);
@@ -107,22 +100,17 @@ std::map<std::pair<std::uint16_t, std::uint16_t>, Bytes> ReadNumberedResources(
     }
 
     std::map<std::pair<std::uint16_t, std::uint16_t>, Bytes> resources;
-    if (resourceRva == 0) {
-        return resources;
-    }
+    if (resourceRva == 0) return resources;
     const std::size_t tree = FileOffsetOf(sections, resourceRva);
     for (const auto& [type, types] : ReadDirectory(file, tree, 0)) {
         for (const auto& [id, languages] : ReadDirectory(file, tree, types & ~kSubdirectoryFlag)) {
             const auto entries = ReadDirectory(file, tree, languages & ~kSubdirectoryFlag);
-            if (entries.empty()) {
-                continue;
-            }
+            if (entries.empty()) continue;
             ByteReader dataEntry(file, tree + entries.front().second);
             const std::size_t data = FileOffsetOf(sections, dataEntry.U32());
             const std::uint32_t size = dataEntry.U32();
-            if (data + size > file.size()) {
+            if (data + size > file.size())
                 throw std::runtime_error("resource data past the end of " + path);
-            }
             resources[{static_cast<std::uint16_t>(type), static_cast<std::uint16_t>(id)}] =
                 Bytes(file.begin() + static_cast<std::ptrdiff_t>(data),
                       file.begin() + static_cast<std::ptrdiff_t>(data + size));

@@ -372,9 +372,7 @@ TEST_P(Resources, ApplicationManifest) {
 TEST_P(Resources, NoOtherResources) {
     std::vector<std::pair<std::uint16_t, std::uint16_t>> numbers;
     for (const auto& [number, data] : resources_) {
-        if (number.first != kIconType) {
-            numbers.push_back(number);
-        }
+        if (number.first != kIconType) numbers.push_back(number);
     }
     const std::vector<std::pair<std::uint16_t, std::uint16_t>> expected = {
         {kDialogType, 100},    {kDialogType, 102}, {kDialogType, 129},

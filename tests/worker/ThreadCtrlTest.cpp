@@ -56,9 +56,7 @@ public:
 
 protected:
     void Execute() override {
-        if (testing_support::IsSignalled(m_eventWork)) {
-            workSetOnEntry_ = true;
-        }
+        if (testing_support::IsSignalled(m_eventWork)) workSetOnEntry_ = true;
         ++started_;
         if (holdRuns_) {
             Eventually([this] { return gateOpen_.load(); });
@@ -125,9 +123,7 @@ TEST(ThreadCtrlTest, QuitWinsOverWorkAndTheThreadEndsWithCodeZero) {
     for (const bool duringARun : {false, true}) {
         CountingCtrl ctrl(/*holdRuns=*/duringARun);
         ASSERT_TRUE(ctrl.Start());
-        if (duringARun) {
-            ASSERT_TRUE(ctrl.BeginRun());
-        }
+        if (duringARun) ASSERT_TRUE(ctrl.BeginRun());
         ctrl.m_eventQuit.Set();
         ctrl.m_eventWork.Set();
         ctrl.OpenGate();
