@@ -249,10 +249,8 @@ void ClickButton(WindowHandle dialog, int id) {
 
 namespace {
 
-// A click of a mouse button at a point of the screen, as input of the
-// system. The pointer settles there before the button goes down, as a hand
-// would move it.
-bool ClickAt(POINT at, DWORD buttonDown, DWORD buttonUp) {
+// The pointer moved to a point of the screen, as input of the system.
+bool MoveTo(POINT at) {
     // Absolute positions run from 0 to 65535 across the primary screen.
     const auto absolute = [](LONG pixel, int screenPixels) {
         return static_cast<LONG>((pixel * 65536 + screenPixels / 2) / screenPixels);
@@ -262,13 +260,24 @@ bool ClickAt(POINT at, DWORD buttonDown, DWORD buttonUp) {
     move.mi.dx = absolute(at.x, ::GetSystemMetrics(SM_CXSCREEN));
     move.mi.dy = absolute(at.y, ::GetSystemMetrics(SM_CYSCREEN));
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return ::SendInput(1, &move, sizeof(INPUT)) == 1;
+}
+
+// A mouse button pressed and let go where the pointer is.
+bool Press(DWORD buttonDown, DWORD buttonUp) {
     INPUT press[2] = {};
     press[0].type = press[1].type = INPUT_MOUSE;
     press[0].mi.dwFlags = buttonDown;
     press[1].mi.dwFlags = buttonUp;
-    if (::SendInput(1, &move, sizeof(INPUT)) != 1) return false;
-    ::Sleep(100);
     return ::SendInput(2, press, sizeof(INPUT)) == 2;
+}
+
+// A click of a mouse button at a point of the screen. The pointer settles
+// there before the button goes down, as a hand would move it.
+bool ClickAt(POINT at, DWORD buttonDown, DWORD buttonUp) {
+    if (!MoveTo(at)) return false;
+    ::Sleep(100);
+    return Press(buttonDown, buttonUp);
 }
 
 POINT CentreOf(const RECT& rect) {
@@ -304,14 +313,26 @@ bool ChooseSystemMenuItem(WindowHandle window, unsigned command) {
     if (position < 0 || !CaptionPoint(hwnd, caption) ||
         !ClickAt(caption, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP))
         return false;
-    RECT item{};
-    const bool shown = testing_support::WaitUntil(
+    // The menu reports its items' places before it has moved to where it
+    // opens, and takes a click only once it follows the pointer: the pointer
+    // goes onto the item where the menu says it is now, a pixel to and fro,
+    // until the item is highlighted.
+    LONG nudge = 0;
+    const bool highlighted = testing_support::WaitUntil(
         [&] {
-            return ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &item) &&
-                   !::IsRectEmpty(&item);
+            RECT item{};
+            if (!::GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &item) ||
+                ::IsRectEmpty(&item))
+                return false;
+            const POINT centre = CentreOf(item);
+            MoveTo({centre.x + nudge, centre.y});
+            nudge = 1 - nudge;
+            ::Sleep(50);
+            return (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE) !=
+                   0;
         },
         std::chrono::milliseconds(5000));
-    return shown && ClickAt(CentreOf(item), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    return highlighted && Press(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
 }
 
 void PostCommand(WindowHandle dialog, int id) {
