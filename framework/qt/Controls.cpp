@@ -153,9 +153,7 @@ void CProgressCtrl::SetRange(short lower, short upper) {
 int CProgressCtrl::SetPos(int position) {
     return framework::qt::OnWindowThread([&] {
         QProgressBar* bar = Bar(*this);
-        if (!bar) return 0;
-        bar->setProperty(framework::qt::kSetPositionProperty, position);
-        return MoveBar(bar, position);
+        return bar ? MoveBar(bar, position) : 0;
     });
 }
 

@@ -80,14 +80,9 @@ QObject* ObjectOf(WindowHandle handle);
 QWidget* WidgetOf(WindowHandle handle);
 WindowHandle HandleOf(const QObject* object);
 
-// Windows know their control id, their owner and their icons by properties.
+// Windows know their control id and their owner by properties.
 constexpr char kIdProperty[] = "platformId";
 constexpr char kOwnerProperty[] = "platformOwner";
-constexpr char kBigIconProperty[] = "platformBigIcon";
-constexpr char kSmallIconProperty[] = "platformSmallIcon";
-// A progress bar's position as SetPos last set it (not OffsetPos), for
-// observers: on Win32 that is the PBM_SETPOS message that hooks see.
-constexpr char kSetPositionProperty[] = "platformSetPosition";
 // Registers a top-level window (a dialog, a message box) owned by owner (or
 // by none), and the children given ids; the window system keeps it above its
 // owner.

@@ -92,15 +92,12 @@ void CWnd::CenterWindow() {
     });
 }
 
-void CWnd::SetIcon(framework::IconHandle icon, bool big) {
+// A Qt window has one icon, drawn at every size, for both.
+void CWnd::SetIcon(framework::IconHandle icon, bool) {
     framework::qt::OnWindowThread([&] {
         QWidget* window = WidgetOf(m_hWnd);
         const QIcon* image = framework::qt::IconOf(icon);
-        if (!window) return;
-        window->setProperty(
-            big ? framework::qt::kBigIconProperty : framework::qt::kSmallIconProperty,
-            QVariant::fromValue(reinterpret_cast<quintptr>(icon)));
-        if (image) window->setWindowIcon(*image);
+        if (window && image) window->setWindowIcon(*image);
     });
 }
 

@@ -45,9 +45,10 @@ BoxIcon MessageBoxIcon(WindowHandle box);
 // The texts of the window's controls, in their order.
 std::vector<std::wstring> ControlTexts(WindowHandle dialog);
 bool IsEnabled(WindowHandle window);
-// The window's big or small icon, and the icon it gives for dragging while
-// minimised.
-IconHandle WindowIcon(WindowHandle window, bool big);
+// True when the window shows icon as its big or small icon (on Linux a
+// window has one icon, which serves for both); the icon it gives for dragging
+// while minimised.
+bool ShowsIcon(WindowHandle window, IconHandle icon, bool big);
 IconHandle QueryDragIcon(WindowHandle window);
 // The window's rectangle on the screen, and the screen's work area.
 Rect WindowRect(WindowHandle window);
@@ -91,14 +92,15 @@ std::vector<std::wstring> ComboEntries(WindowHandle dialog, int id);
 int ComboSelection(WindowHandle dialog, int id);
 int ProgressPosition(WindowHandle dialog, int id);
 
-// Every position that the thread's code sets on a progress bar (PBM_SETPOS,
-// not the steps of PBM_DELTAPOS), in order, from construction on.
-class ProgressPositionsSet {
+// Every position that a progress bar of the thread shows, in order, from
+// construction on: where the bar stands after each change of its position or
+// range, whatever made it. A position may be listed again without a move.
+class ProgressPositionsShown {
 public:
-    explicit ProgressPositionsSet(unsigned threadId);
-    ~ProgressPositionsSet();
-    ProgressPositionsSet(const ProgressPositionsSet&) = delete;
-    ProgressPositionsSet& operator=(const ProgressPositionsSet&) = delete;
+    explicit ProgressPositionsShown(unsigned threadId);
+    ~ProgressPositionsShown();
+    ProgressPositionsShown(const ProgressPositionsShown&) = delete;
+    ProgressPositionsShown& operator=(const ProgressPositionsShown&) = delete;
 
     std::vector<int> Positions() const;
 

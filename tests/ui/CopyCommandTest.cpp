@@ -185,7 +185,7 @@ struct CopySeen {
     std::wstring progressCaption;
     std::vector<std::wstring> names;  // the progress dialog's file name line as it changed
     std::vector<Box> progressBoxes;
-    std::vector<int> barSteps;  // the positions the bar was set to, each once
+    std::vector<int> barSteps;  // the positions the bar jumped to, each once
     Box result;                 // the main window's box at the end
 };
 
@@ -197,7 +197,7 @@ CopySeen PressCopy(
     unsigned ui, WindowHandle main, const std::function<void(WindowHandle)>& whenFull = {},
     const std::function<void(WindowHandle, const std::wstring&)>& whenNameShown = {}) {
     CopySeen seen;
-    const ProgressPositionsSet bar(ui);
+    const ProgressPositionsShown bar(ui);
     ClickButton(main, IDC_BUTTON_COPY);
     WindowHandle progress = ExpectDialog(ui, main);
     if (!progress) return seen;
@@ -216,9 +216,14 @@ CopySeen PressCopy(
                 if (whenFull) whenFull(progress);
             }
         });
-    for (const int position : bar.Positions())
-        if (seen.barSteps.empty() || seen.barSteps.back() != position)
-            seen.barSteps.push_back(position);
+    // While a file takes long the bar creeps towards the next file's share,
+    // one unit at a time; those moves are left out.
+    const std::vector<int> shown = bar.Positions();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool crept = i > 0 && shown[i] == shown[i - 1] + 1;
+        if (!crept && (seen.barSteps.empty() || seen.barSteps.back() != shown[i]))
+            seen.barSteps.push_back(shown[i]);
+    }
     if (WindowHandle box = ExpectDialog(ui, main)) seen.result = Answer(box, cmd::Ok);
     return seen;
 }
@@ -272,7 +277,7 @@ TEST_F(CopyCommandTest, CopiesTheUpdateDataOntoTheSelectedDriveAndSaysSo) {
         RunMainWindow(offset, [&](unsigned ui, WindowHandle main) { seen = PressCopy(ui, main); });
         EXPECT_EQ(seen.progressCaption, LoadLangString(offset, kCopyButtonText));
         ExpectNamesInOrder(seen.names, AllCopiedNames());
-        // As each file begins the bar is set to the share of the files done
+        // As each file begins the bar jumps to the share of the files done
         // so far, and at the end to full.
         const int files = static_cast<int>(AllCopiedNames().size());
         std::vector<int> steps;

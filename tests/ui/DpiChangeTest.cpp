@@ -76,6 +76,6 @@ TEST(DpiChange, TheAboutBoxIconFollowsTheScaleAndTheDriveListStays) {
         SendDpiChange(main, systemDpi * 2);
         EXPECT_EQ(ComboEntries(main, IDC_COMBO_DRIVE), drives);
         EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 1);
-        EXPECT_EQ(WindowIcon(main, true), LoadIconResource(IDR_MAINFRAME));
+        EXPECT_TRUE(ShowsIcon(main, LoadIconResource(IDR_MAINFRAME), true));
     });
 }

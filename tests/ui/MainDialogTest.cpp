@@ -173,8 +173,8 @@ TEST_F(MainDialogTest, CarriesTheProgramIconAlsoForDraggingWhenMinimised) {
     Run(0, [](unsigned, WindowHandle main) {
         const IconHandle icon = LoadIconResource(IDR_MAINFRAME);
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(WindowIcon(main, true), icon);
-        EXPECT_EQ(WindowIcon(main, false), icon);
+        EXPECT_TRUE(ShowsIcon(main, icon, true));
+        EXPECT_TRUE(ShowsIcon(main, icon, false));
         EXPECT_EQ(QueryDragIcon(main), icon);
         ClickButton(main, cmd::Cancel);
     });

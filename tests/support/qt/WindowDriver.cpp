@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "framework/qt/QtBackend.h"
@@ -226,13 +228,12 @@ bool IsEnabled(WindowHandle window) {
     });
 }
 
-IconHandle WindowIcon(WindowHandle window, bool big) {
-    return OnUiThread([&]() -> IconHandle {
+// A copy of an icon shares its image, and so its cache key.
+bool ShowsIcon(WindowHandle window, IconHandle icon, bool) {
+    return OnUiThread([&] {
         const QWidget* widget = WidgetOf(window);
-        if (!widget) return nullptr;
-        const QVariant icon = widget->property(big ? framework::qt::kBigIconProperty
-                                                   : framework::qt::kSmallIconProperty);
-        return reinterpret_cast<IconHandle>(icon.value<quintptr>());
+        const QIcon* image = qt::IconOf(icon);
+        return widget && image && widget->windowIcon().cacheKey() == image->cacheKey();
     });
 }
 
@@ -402,37 +403,45 @@ int ComboSelection(WindowHandle dialog, int id) {
     });
 }
 
-// Sees each position that SetPos gives a progress bar of the windows' thread.
-struct ProgressPositionsSet::Impl : QObject {
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::DynamicPropertyChange &&
-            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
-                qt::kSetPositionProperty &&
-            qobject_cast<QProgressBar*>(watched)) {
-            std::lock_guard<std::mutex> guard(lock);
-            positions.push_back(watched->property(qt::kSetPositionProperty).toInt());
+// Watches each progress bar of the windows' thread from the first event it
+// gets once it is whole: where it stands then, and each value it takes.
+struct ProgressPositionsShown::Impl : QObject {
+    bool eventFilter(QObject* watched, QEvent*) override {
+        auto* bar = qobject_cast<QProgressBar*>(watched);
+        if (bar && bars.insert(bar).second) {
+            Record(*bar, bar->value());
+            connect(bar, &QProgressBar::valueChanged, this,
+                    [this, bar](int value) { Record(*bar, value); });
+            connect(bar, &QObject::destroyed, this, [this, bar] { bars.erase(bar); });
         }
         return false;
     }
 
+    // A bar below its minimum shows as empty.
+    void Record(const QProgressBar& bar, int value) {
+        std::lock_guard<std::mutex> guard(lock);
+        positions.push_back(std::max(value, bar.minimum()));
+    }
+
+    std::set<const QObject*> bars;
     mutable std::mutex lock;
     std::vector<int> positions;
 };
 
 // The recorder lives on the windows' thread, where the events are filtered.
-ProgressPositionsSet::ProgressPositionsSet(unsigned) {
+ProgressPositionsShown::ProgressPositionsShown(unsigned) {
     OnUiThread([&] {
         impl_ = std::make_unique<Impl>();
         qApp->installEventFilter(impl_.get());
     });
 }
 
-ProgressPositionsSet::~ProgressPositionsSet() {
+ProgressPositionsShown::~ProgressPositionsShown() {
     OnUiThread([&] { impl_.reset(); });
     if (impl_) impl_.release()->deleteLater();
 }
 
-std::vector<int> ProgressPositionsSet::Positions() const {
+std::vector<int> ProgressPositionsShown::Positions() const {
     if (!impl_) return {};
     std::lock_guard<std::mutex> guard(impl_->lock);
     return impl_->positions;

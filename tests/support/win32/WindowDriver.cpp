@@ -132,7 +132,7 @@ std::wstring ControlText(WindowHandle dialog, int id) {
     return TextOf(::GetDlgItem(Hwnd(dialog), id));
 }
 
-struct ProgressPositionsSet::Impl {
+struct ProgressPositionsShown::Impl {
     HHOOK hook = nullptr;
     mutable std::mutex lock;
     std::vector<int> positions;
@@ -141,7 +141,7 @@ struct ProgressPositionsSet::Impl {
 namespace {
 
 // The one recorder whose hook runs; the hook procedure has no context.
-ProgressPositionsSet::Impl* activeRecorder = nullptr;
+ProgressPositionsShown::Impl* activeRecorder = nullptr;
 
 bool IsProgressBar(HWND window) {
     wchar_t name[64] = {};
@@ -149,28 +149,42 @@ bool IsProgressBar(HWND window) {
     return ::lstrcmpiW(name, PROGRESS_CLASSW) == 0;
 }
 
+bool MovesProgressBar(UINT message) {
+    switch (message) {
+    case PBM_SETPOS:
+    case PBM_DELTAPOS:
+    case PBM_STEPIT:
+    case PBM_SETRANGE:
+    case PBM_SETRANGE32: return true;
+    default: return false;
+    }
+}
+
+// Runs once the bar has handled the message, so it reads where the bar stands.
 LRESULT CALLBACK RecordProgressPosition(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == PBM_SETPOS && IsProgressBar(call->hwnd)) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && MovesProgressBar(call->message) && IsProgressBar(call->hwnd)) {
+        const auto position = static_cast<int>(::SendMessageW(call->hwnd, PBM_GETPOS, 0, 0));
         std::lock_guard<std::mutex> guard(activeRecorder->lock);
-        activeRecorder->positions.push_back(static_cast<int>(call->wParam));
+        activeRecorder->positions.push_back(position);
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
 
-ProgressPositionsSet::ProgressPositionsSet(unsigned threadId) : impl_(std::make_unique<Impl>()) {
+ProgressPositionsShown::ProgressPositionsShown(unsigned threadId)
+    : impl_(std::make_unique<Impl>()) {
     activeRecorder = impl_.get();
-    impl_->hook = ::SetWindowsHookExW(WH_CALLWNDPROC, RecordProgressPosition, nullptr, threadId);
+    impl_->hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, RecordProgressPosition, nullptr, threadId);
 }
 
-ProgressPositionsSet::~ProgressPositionsSet() {
+ProgressPositionsShown::~ProgressPositionsShown() {
     if (impl_->hook) ::UnhookWindowsHookEx(impl_->hook);
     activeRecorder = nullptr;
 }
 
-std::vector<int> ProgressPositionsSet::Positions() const {
+std::vector<int> ProgressPositionsShown::Positions() const {
     std::lock_guard<std::mutex> guard(impl_->lock);
     return impl_->positions;
 }
@@ -194,9 +208,9 @@ std::vector<std::wstring> ControlTexts(WindowHandle dialog) {
     return texts;
 }
 
-IconHandle WindowIcon(WindowHandle window, bool big) {
+bool ShowsIcon(WindowHandle window, IconHandle icon, bool big) {
     return reinterpret_cast<IconHandle>(
-        ::SendMessageW(Hwnd(window), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+               ::SendMessageW(Hwnd(window), WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0)) == icon;
 }
 
 IconHandle QueryDragIcon(WindowHandle window) {
@@ -235,10 +249,8 @@ void ClickButton(WindowHandle dialog, int id) {
 
 namespace {
 
-// A click of a mouse button at a point of the screen, as input of the
-// system. The pointer settles there before the button goes down, as a hand
-// would move it.
-bool ClickAt(POINT at, DWORD buttonDown, DWORD buttonUp) {
+// The pointer moved to a point of the screen, as input of the system.
+bool MoveTo(POINT at) {
     // Absolute positions run from 0 to 65535 across the primary screen.
     const auto absolute = [](LONG pixel, int screenPixels) {
         return static_cast<LONG>((pixel * 65536 + screenPixels / 2) / screenPixels);
@@ -248,13 +260,24 @@ bool ClickAt(POINT at, DWORD buttonDown, DWORD buttonUp) {
     move.mi.dx = absolute(at.x, ::GetSystemMetrics(SM_CXSCREEN));
     move.mi.dy = absolute(at.y, ::GetSystemMetrics(SM_CYSCREEN));
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return ::SendInput(1, &move, sizeof(INPUT)) == 1;
+}
+
+// A mouse button pressed and let go where the pointer is.
+bool Press(DWORD buttonDown, DWORD buttonUp) {
     INPUT press[2] = {};
     press[0].type = press[1].type = INPUT_MOUSE;
     press[0].mi.dwFlags = buttonDown;
     press[1].mi.dwFlags = buttonUp;
-    if (::SendInput(1, &move, sizeof(INPUT)) != 1) return false;
-    ::Sleep(100);
     return ::SendInput(2, press, sizeof(INPUT)) == 2;
+}
+
+// A click of a mouse button at a point of the screen. The pointer settles
+// there before the button goes down, as a hand would move it.
+bool ClickAt(POINT at, DWORD buttonDown, DWORD buttonUp) {
+    if (!MoveTo(at)) return false;
+    ::Sleep(100);
+    return Press(buttonDown, buttonUp);
 }
 
 POINT CentreOf(const RECT& rect) {
@@ -290,14 +313,26 @@ bool ChooseSystemMenuItem(WindowHandle window, unsigned command) {
     if (position < 0 || !CaptionPoint(hwnd, caption) ||
         !ClickAt(caption, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP))
         return false;
-    RECT item{};
-    const bool shown = testing_support::WaitUntil(
+    // The menu reports its items' places before it has moved to where it
+    // opens, and takes a click only once it follows the pointer: the pointer
+    // goes onto the item where the menu says it is now, a pixel to and fro,
+    // until the item is highlighted.
+    LONG nudge = 0;
+    const bool highlighted = testing_support::WaitUntil(
         [&] {
-            return ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &item) &&
-                   !::IsRectEmpty(&item);
+            RECT item{};
+            if (!::GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &item) ||
+                ::IsRectEmpty(&item))
+                return false;
+            const POINT centre = CentreOf(item);
+            MoveTo({centre.x + nudge, centre.y});
+            nudge = 1 - nudge;
+            ::Sleep(50);
+            return (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE) !=
+                   0;
         },
         std::chrono::milliseconds(5000));
-    return shown && ClickAt(CentreOf(item), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    return highlighted && Press(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
 }
 
 void PostCommand(WindowHandle dialog, int id) {
