@@ -533,12 +533,15 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
         unanswering.StopAnswering();
         // Cancel: no copy, and the list stays as it was.
         ClickButton(main, IDC_BUTTON_COPY);
-        if (WindowHandle box = ExpectDialog(ui, main))
+        if (WindowHandle box = ExpectDialog(ui, main)) {
             EXPECT_EQ(Answer(box, cmd::Cancel), notReady);
+        }
         ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 0);
         // Retry without the medium asks again; once it is back, Retry copies.
         ClickButton(main, IDC_BUTTON_COPY);
-        if (WindowHandle box = ExpectDialog(ui, main)) EXPECT_EQ(Answer(box, cmd::Retry), notReady);
+        if (WindowHandle box = ExpectDialog(ui, main)) {
+            EXPECT_EQ(Answer(box, cmd::Retry), notReady);
+        }
         WindowHandle again = ExpectDialog(ui, main);
         ASSERT_NE(again, nullptr);
         unanswering.Answer();
@@ -597,8 +600,9 @@ TEST_F(CopyCommandTest, AMediumTakenOutWhileABoxIsOpenIsNotReadyForCopy) {
     });
     // On Linux the medium leaves its mount-point folder behind; under Wine
     // the drive's folder goes with it.
-    if (fs::exists(mediumFolderE))
+    if (fs::exists(mediumFolderE)) {
         EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{}) << "the bare folder";
+    }
     mediumE.PutBack();
     EXPECT_EQ(FilesOn(mediumFolderE), std::vector<std::wstring>{}) << "the medium";
 }

@@ -123,7 +123,9 @@ TEST(ThreadCtrlTest, QuitWinsOverWorkAndTheThreadEndsWithCodeZero) {
     for (const bool duringARun : {false, true}) {
         CountingCtrl ctrl(/*holdRuns=*/duringARun);
         ASSERT_TRUE(ctrl.Start());
-        if (duringARun) ASSERT_TRUE(ctrl.BeginRun());
+        if (duringARun) {
+            ASSERT_TRUE(ctrl.BeginRun());
+        }
         ctrl.m_eventQuit.Set();
         ctrl.m_eventWork.Set();
         ctrl.OpenGate();
