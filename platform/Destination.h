@@ -18,7 +18,9 @@ public:
     Destination& operator=(const Destination&) = delete;
 
     // Opens the root folder and holds it; false when it cannot be reached:
-    // on Linux its volume must be mounted now and its file system answer.
+    // on Linux its volume must be mounted now and its file system answer,
+    // and a root that DriveReady found ready must still reach the volume it
+    // found there (not the bare folder a stick pulled since leaves behind).
     bool Hold(const std::wstring& root);
     // True while the root's path, opened afresh, still names the held folder
     // and its volume is still mounted and answering.

@@ -20,6 +20,7 @@
 #include "platform/SystemFile.h"
 #include "platform/posix/MountTable.h"
 #include "platform/posix/PosixApi.h"
+#include "platform/posix/Volumes.h"
 
 namespace platform {
 
@@ -80,6 +81,20 @@ bool StillMounted(std::uint64_t mountId) {
     const std::vector<posix::MountedFileSystem> table = posix::ReadMountTable();
     return std::any_of(table.begin(), table.end(), [mountId](const posix::MountedFileSystem& m) {
         return static_cast<std::uint64_t>(m.id) == mountId;
+    });
+}
+
+// Whether a root that DriveReady found to be a removable volume's mount
+// point still reaches that volume: a stick pulled since leaves a bare folder
+// of the system disk at its path. A root it never found is any folder.
+bool StillTheVolumeFoundReady(const std::string& mountPoint, std::uint64_t heldMountId) {
+    const int found = posix::MountIdFoundReady(mountPoint);
+    if (found == 0) return true;
+    if (heldMountId != 0) return heldMountId == static_cast<std::uint64_t>(found);
+    // A kernel that tells no mount id: that volume must still be mounted there.
+    const std::vector<posix::MountedFileSystem> table = posix::ReadMountTable();
+    return std::any_of(table.begin(), table.end(), [&](const posix::MountedFileSystem& m) {
+        return m.id == found && m.target == mountPoint;
     });
 }
 
@@ -164,7 +179,8 @@ bool Destination::Hold(const std::wstring& root) {
     impl.path = posix::LocalPath(root);
     impl.root = Fd(::open(impl.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (impl.root.Get() == kNoFd || !IdentityOf(impl.root.Get(), impl.identity) ||
-        !Answers(impl.root.Get()) || !StillMounted(impl.identity.mountId)) {
+        !Answers(impl.root.Get()) || !StillMounted(impl.identity.mountId) ||
+        !StillTheVolumeFoundReady(posix::MountPointOf(root), impl.identity.mountId)) {
         impl.root.Reset();
         return false;
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -105,17 +106,46 @@ bool AnswersSoon(const std::string& path) {
     }) && probe->answers;
 }
 
+// The mount id of the volume last found ready at each mount point. Kept
+// when the volume goes: a copy run that starts after the stick was pulled
+// must still know which volume the root was.
+struct ReadyVolumes {
+    std::mutex lock;
+    std::map<std::string, int> mountIds;
+};
+
+ReadyVolumes& Ready() {
+    static ReadyVolumes ready;
+    return ready;
+}
+
 }  // namespace
 
 bool DriveReady(const std::wstring& root) {
-    std::string path = posix::LocalPath(root);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::string path = posix::MountPointOf(root);
     const std::vector<posix::Volume> volumes =
         posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf);
-    if (std::none_of(volumes.begin(), volumes.end(),
-                     [&](const posix::Volume& volume) { return volume.mountPoint == path; }))
-        return false;
-    return AnswersSoon(path);
+    const auto volume =
+        std::find_if(volumes.begin(), volumes.end(),
+                     [&](const posix::Volume& candidate) { return candidate.mountPoint == path; });
+    if (volume == volumes.end() || !AnswersSoon(path)) return false;
+    ReadyVolumes& ready = Ready();
+    const std::lock_guard<std::mutex> lock(ready.lock);
+    ready.mountIds[path] = volume->mountId;
+    return true;
+}
+
+std::string posix::MountPointOf(const std::wstring& root) {
+    std::string path = LocalPath(root);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+int posix::MountIdFoundReady(const std::string& mountPoint) {
+    ReadyVolumes& ready = Ready();
+    const std::lock_guard<std::mutex> lock(ready.lock);
+    const auto found = ready.mountIds.find(mountPoint);
+    return found == ready.mountIds.end() ? 0 : found->second;
 }
 
 std::wstring RootText(const std::wstring& root) { return posix::PathText(root); }

@@ -10,6 +10,7 @@
 // ProbedLabelsFd() is readable, gives it to the volume.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace platform::posix {
 
@@ -25,5 +26,11 @@ void UpdateDrives(const VolumeNotify& notify);
 // The same thread: the labels read meanwhile given to their volumes, and
 // kVolumeNameFound for each letter whose volume's name to show changed.
 void UpdateLabels(const VolumeNotify& notify);
+
+// A drive's root as the mount table names its mount point: no '/' at the end.
+std::string MountPointOf(const std::wstring& root);
+// The mount id of the removable volume that DriveReady last found ready at
+// this mount point, even if it has gone since; 0 if it found none there.
+int MountIdFoundReady(const std::string& mountPoint);
 
 }  // namespace platform::posix

@@ -24,6 +24,9 @@
 
 #ifndef _WIN32
 #include <sys/mount.h>
+
+#include "platform/Drives.h"
+#include "support/MountNamespace.h"
 #endif
 #ifdef UT_FUSE_MEDIA
 #include "support/posix/FuseMedia.h"
@@ -546,6 +549,33 @@ TEST(CopyJobRunTest, DriveGoneBetweenTwoFilesFails) {
     EXPECT_TRUE(posts.back() == Done(CR_IO_ERROR, L"b.bin") ||
                 posts.back() == Done(CR_IO_ERROR, L"c.bin"))
         << testing::PrintToString(posts.back());
+    EXPECT_EQ(FilesBelow(folders.drive), std::set<std::string>{}) << "the bare folder stays empty";
+}
+#endif
+
+#ifndef _WIN32
+// A stick pulled between the Copy command's finding it ready and the start
+// of the run leaves its bare mount-point folder on the system disk: the run
+// takes no root there.
+TEST(CopyJobRunTest, AStickPulledAfterItWasFoundReadyIsNoDestination) {
+    const std::string error = testing_support::EnterPrivateMediaNamespace();
+    UT_SKIP_UNLESS(error.empty(), error << "; that needs root");
+    testing_support::TempFolder temp;
+    Folders folders{temp.Path() / "PROG", "/media/ut-pulled"};
+    fs::create_directories(folders.update);
+    fs::create_directories(folders.drive);
+    WriteManifest(folders, NameRecord("a.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(10));
+    ASSERT_EQ(::mount("ut-pulled", folders.drive.c_str(), "tmpfs", 0, "size=1m"), 0)
+        << std::strerror(errno);
+    const std::wstring root = testing_support::FolderText(folders.drive);
+    ASSERT_TRUE(platform::DriveReady(root));
+    ASSERT_EQ(::umount(folders.drive.c_str()), 0) << std::strerror(errno);
+
+    CDelCopyThread job;
+    const auto posts = Decode(RunJob(job, root, testing_support::FolderText(folders.update)));
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back(), Done(CR_NO_MEDIA));
     EXPECT_EQ(FilesBelow(folders.drive), std::set<std::string>{}) << "the bare folder stays empty";
 }
 #endif
