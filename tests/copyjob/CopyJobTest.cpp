@@ -555,28 +555,46 @@ TEST(CopyJobRunTest, DriveGoneBetweenTwoFilesFails) {
 
 #ifndef _WIN32
 // A stick pulled between the Copy command's finding it ready and the start
-// of the run leaves its bare mount-point folder on the system disk: the run
-// takes no root there.
+// of the run leaves its bare mount-point folder on the system disk, where a
+// link may then stand as well: the run takes no root there.
 TEST(CopyJobRunTest, AStickPulledAfterItWasFoundReadyIsNoDestination) {
+    const struct {
+        const char* what;
+        bool linkInItsPlace;
+    } cases[] = {{"its bare mount-point folder", false},
+                 {"a link to another folder in its place", true}};
     const std::string error = testing_support::EnterPrivateMediaNamespace();
     UT_SKIP_UNLESS(error.empty(), error << "; that needs root");
-    testing_support::TempFolder temp;
-    Folders folders{temp.Path() / "PROG", "/media/ut-pulled"};
-    fs::create_directories(folders.update);
-    fs::create_directories(folders.drive);
-    WriteManifest(folders, NameRecord("a.bin"));
-    WriteBytes(folders.update / "a.bin", PatternBytes(10));
-    ASSERT_EQ(::mount("ut-pulled", folders.drive.c_str(), "tmpfs", 0, "size=1m"), 0)
-        << std::strerror(errno);
-    const std::wstring root = testing_support::FolderText(folders.drive);
-    ASSERT_TRUE(platform::DriveReady(root));
-    ASSERT_EQ(::umount(folders.drive.c_str()), 0) << std::strerror(errno);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder temp;
+        Folders folders{temp.Path() / "PROG", "/media/ut-pulled"};
+        const fs::path elsewhere = temp.Path() / "elsewhere";
+        fs::create_directories(folders.update);
+        fs::create_directories(folders.drive);
+        fs::create_directories(elsewhere);
+        WriteManifest(folders, NameRecord("a.bin"));
+        WriteBytes(folders.update / "a.bin", PatternBytes(10));
+        ASSERT_EQ(::mount("ut-pulled", folders.drive.c_str(), "tmpfs", 0, "size=1m"), 0)
+            << std::strerror(errno);
+        const std::wstring root = testing_support::FolderText(folders.drive);
+        ASSERT_TRUE(platform::DriveReady(root));
+        ASSERT_EQ(::umount(folders.drive.c_str()), 0) << std::strerror(errno);
+        if (c.linkInItsPlace) {
+            fs::remove(folders.drive);
+            testing_support::MakeSymbolicLink(elsewhere, folders.drive);
+        }
 
-    CDelCopyThread job;
-    const auto posts = Decode(RunJob(job, root, testing_support::FolderText(folders.update)));
-    ASSERT_FALSE(posts.empty());
-    EXPECT_EQ(posts.back(), Done(CR_NO_MEDIA));
-    EXPECT_EQ(FilesBelow(folders.drive), std::set<std::string>{}) << "the bare folder stays empty";
+        CDelCopyThread job;
+        const auto posts = Decode(RunJob(job, root, testing_support::FolderText(folders.update)));
+        const std::set<std::string> inFolder = FilesBelow(folders.drive);
+        const std::set<std::string> inElsewhere = FilesBelow(elsewhere);
+        testing_support::RemoveEntry(folders.drive);
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back(), Done(CR_NO_MEDIA));
+        EXPECT_EQ(inFolder, std::set<std::string>{}) << "nothing at the stick's path";
+        EXPECT_EQ(inElsewhere, std::set<std::string>{}) << "nothing elsewhere";
+    }
 }
 #endif
 
