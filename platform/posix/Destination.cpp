@@ -74,16 +74,6 @@ bool Answers(int fd) {
     return ::fstatvfs(fd, &info) == 0;
 }
 
-// Whether the mount is still in this process's mount table: a mount that
-// was lazily unmounted has left it, although descriptors still reach it.
-bool StillMounted(std::uint64_t mountId) {
-    if (mountId == 0) return true;
-    const std::vector<posix::MountedFileSystem> table = posix::ReadMountTable();
-    return std::any_of(table.begin(), table.end(), [mountId](const posix::MountedFileSystem& m) {
-        return static_cast<std::uint64_t>(m.id) == mountId;
-    });
-}
-
 // Whether a root that DriveReady found to be a removable volume's mount
 // point still reaches that volume: a stick pulled since leaves a bare folder
 // of the system disk at its path. A root it never found is any folder.
@@ -179,7 +169,7 @@ bool Destination::Hold(const std::wstring& root) {
     impl.path = posix::LocalPath(root);
     impl.root = Fd(::open(impl.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     if (impl.root.Get() == kNoFd || !IdentityOf(impl.root.Get(), impl.identity) ||
-        !Answers(impl.root.Get()) || !StillMounted(impl.identity.mountId) ||
+        !Answers(impl.root.Get()) ||
         !StillTheVolumeFoundReady(posix::MountPointOf(root), impl.identity.mountId)) {
         impl.root.Reset();
         return false;
@@ -193,8 +183,11 @@ bool Destination::StillHeld() const {
     const Fd fresh(::open(impl.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     FolderIdentity now;
     if (fresh.Get() == kNoFd || !IdentityOf(fresh.Get(), now)) return false;
+    // A path reaches only mounts that are still attached (a lazily unmounted
+    // one is not), and the held descriptor keeps its mount's id from going to
+    // another mount: the same mount id means the volume is still mounted here.
     return now.device == impl.identity.device && now.inode == impl.identity.inode &&
-           now.mountId == impl.identity.mountId && StillMounted(impl.identity.mountId);
+           now.mountId == impl.identity.mountId;
 }
 
 bool Destination::RemoveFile(const std::wstring& name) const {

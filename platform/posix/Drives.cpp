@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,14 +80,9 @@ constexpr int kAnswerWaitMs = 2000;
 // "transport endpoint is not connected") fails at once, although stat may
 // still answer from the cache.
 bool AnswersSoon(const std::string& path) {
-    struct Probe {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        bool answers = false;
-    };
-    const auto probe = std::make_shared<Probe>();
-    std::thread([probe, path] {
+    std::promise<bool> answered;
+    std::future<bool> answer = answered.get_future();
+    std::thread([answered = std::move(answered), path]() mutable {
         bool answers = false;
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
@@ -95,15 +90,30 @@ bool AnswersSoon(const std::string& path) {
             answers = ::fstatvfs(fd, &info) == 0;
             ::close(fd);
         }
-        const std::lock_guard<std::mutex> lock(probe->mutex);
-        probe->answers = answers;
-        probe->finished = true;
-        probe->done.notify_one();
+        answered.set_value(answers);
     }).detach();
-    std::unique_lock<std::mutex> lock(probe->mutex);
-    return probe->done.wait_for(lock, std::chrono::milliseconds(kAnswerWaitMs), [&] {
-        return probe->finished;
-    }) && probe->answers;
+    return answer.wait_for(std::chrono::milliseconds(kAnswerWaitMs)) == std::future_status::ready &&
+           answer.get();
+}
+
+// The removable volume mounted at the mount point now, if there is one. Only
+// the entries that decide it are classified: the root file system's (whose
+// device is never listed) and those on that mount point (the last hides the
+// others); udev is asked of them alone, not of every mount of the table.
+std::optional<posix::Volume> RemovableVolumeAt(const std::string& mountPoint) {
+    std::vector<posix::MountedFileSystem> deciding = posix::ReadMountTable();
+    deciding.erase(std::remove_if(deciding.begin(), deciding.end(),
+                                  [&](const posix::MountedFileSystem& m) {
+                                      return m.target != "/" && m.target != mountPoint;
+                                  }),
+                   deciding.end());
+    const std::vector<posix::Volume> volumes =
+        posix::RemovableVolumes(deciding, posix::BlockDeviceOf);
+    const auto volume =
+        std::find_if(volumes.begin(), volumes.end(),
+                     [&](const posix::Volume& found) { return found.mountPoint == mountPoint; });
+    if (volume == volumes.end()) return std::nullopt;
+    return *volume;
 }
 
 // The mount id of the volume last found ready at each mount point. Kept
@@ -123,12 +133,8 @@ ReadyVolumes& Ready() {
 
 bool DriveReady(const std::wstring& root) {
     const std::string path = posix::MountPointOf(root);
-    const std::vector<posix::Volume> volumes =
-        posix::RemovableVolumes(posix::ReadMountTable(), posix::BlockDeviceOf);
-    const auto volume =
-        std::find_if(volumes.begin(), volumes.end(),
-                     [&](const posix::Volume& candidate) { return candidate.mountPoint == path; });
-    if (volume == volumes.end() || !AnswersSoon(path)) return false;
+    const std::optional<posix::Volume> volume = RemovableVolumeAt(path);
+    if (!volume || !AnswersSoon(path)) return false;
     ReadyVolumes& ready = Ready();
     const std::lock_guard<std::mutex> lock(ready.lock);
     ready.mountIds[path] = volume->mountId;

@@ -39,4 +39,9 @@ std::wstring WidePath(const std::string& path);
 // marked byte as U+FFFD.
 std::wstring PathText(const std::wstring& path);
 
+// Opens path without blocking (a FIFO would wait for a writer) and keeps the
+// descriptor only when it is a regular file; else -1, with errno ENOENT when
+// nothing has that name.
+int OpenRegularFile(const std::string& path, int flags);
+
 }  // namespace platform::posix

@@ -52,20 +52,6 @@ struct Lines {
     std::string end = "\n";
 };
 
-// Opens path without blocking (a FIFO would wait for a writer) and keeps the
-// descriptor only when it is a regular file.
-int OpenRegularFile(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
 bool ReadAll(int fd, std::string& text) {
     char buffer[4096];
     for (;;) {
@@ -90,7 +76,7 @@ bool WriteAll(int fd, const std::string& text) {
 enum class FileRead { Read, Missing, Unusable };
 
 FileRead ReadLines(const std::string& path, Lines& out) {
-    const int fd = OpenRegularFile(path, O_RDONLY);
+    const int fd = posix::OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Unusable;
     std::string text;
     const bool read = ReadAll(fd, text);
@@ -196,7 +182,7 @@ bool WriteProfileString(const std::wstring& path, const std::wstring& section,
     }
     std::string text;
     for (const std::string& each : file.lines) text += each + file.end;
-    const int fd = OpenRegularFile(local, O_WRONLY | O_CREAT);
+    const int fd = posix::OpenRegularFile(local, O_WRONLY | O_CREAT);
     if (fd < 0) return false;
     const bool written = ::ftruncate(fd, 0) == 0 && WriteAll(fd, text);
     return ::close(fd) == 0 && written;

@@ -36,18 +36,12 @@ FileErrorCause CauseOf(int error) {
 
 int Descriptor(Handle file) { return static_cast<int>(file); }
 
-bool IsRegularFile(int fd) {
-    struct stat info {};
-    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 }  // namespace
 
 Handle Open(const std::wstring& path) {
-    const int fd =
-        ::open(posix::LocalPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = posix::OpenRegularFile(posix::LocalPath(path), O_RDONLY);
     if (fd < 0) return kNoHandle;
-    if (!IsRegularFile(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return kNoHandle;
     }
@@ -102,3 +96,19 @@ void MoveBy(Handle file, std::int64_t offset) {
 }
 
 }  // namespace platform::system_file
+
+namespace platform::posix {
+
+int OpenRegularFile(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace platform::posix
