@@ -64,7 +64,7 @@ double TimeCopyJob(const fs::path& update, const fs::path& destination) {
 
     int progressPosts = 0;
     Clock::time_point copied{};
-    platform::PostedMessage message;
+    testing_support::PostedMessage message;
     while (target.Next(message, 60000) && message.message != WM_COPY_DONE) {
         if (++progressPosts == kFiles + 2) copied = Clock::now();
     }

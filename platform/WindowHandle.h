@@ -12,13 +12,6 @@ using LParam = std::intptr_t;
 // What a window procedure returns for a message.
 using LResult = std::intptr_t;
 
-// A posted message as its window reads it back.
-struct PostedMessage {
-    unsigned message = 0;
-    WParam wParam = 0;
-    LParam lParam = 0;
-};
-
 // Queues a message for the window and returns at once. The window's thread
 // handles posted messages in posting order; a post to a window that is gone is
 // dropped (false).

@@ -441,12 +441,10 @@ LResult DefaultDialogProc(WindowHandle dialog, unsigned message, WParam wParam, 
     case msg::Close: {
         qt::OnWindowThread([&] {
             const QWidget* window = qt::WidgetOf(dialog);
-            QWidget* child = window ? qt::ChildWithId(window, cmd::Cancel) : nullptr;
-            const WindowHandle cancel = child ? qt::HandleOf(child) : nullptr;
-            const QWidget* button = qt::WidgetOf(cancel);
-            if (!cancel || (button && qt::IsOwnEnabled(button)))
+            const QWidget* cancel = window ? qt::ChildWithId(window, cmd::Cancel) : nullptr;
+            if (!cancel || qt::IsOwnEnabled(cancel))
                 platform::PostMessage(dialog, msg::Command, static_cast<WParam>(cmd::Cancel),
-                                      reinterpret_cast<LParam>(cancel));
+                                      reinterpret_cast<LParam>(qt::HandleOf(cancel)));
         });
         return 0;
     }

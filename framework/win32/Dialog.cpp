@@ -4,6 +4,7 @@
 
 #include "framework/App.h"
 #include "framework/Dialog.h"
+#include "framework/Icon.h"
 #include "framework/Messages.h"
 
 namespace {
@@ -73,16 +74,17 @@ void RescaleIconControls(HWND dialog, UINT dpi) {
     const HDC screen = ::GetDC(nullptr);
     const int systemDpi = ::GetDeviceCaps(screen, LOGPIXELSX);
     ::ReleaseDC(nullptr, screen);
-    const int size = ::MulDiv(::GetSystemMetrics(SM_CXICON), static_cast<int>(dpi), systemDpi);
+    const int size = ::MulDiv(framework::SystemIconSize().cx, static_cast<int>(dpi), systemDpi);
     for (HWND control = ::GetWindow(dialog, GW_CHILD); control;
          control = ::GetWindow(control, GW_HWNDNEXT)) {
         if ((::GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
         auto* original = static_cast<HICON>(::GetPropW(control, kTemplateIconProperty));
         if (!original)
             original = reinterpret_cast<HICON>(::SendMessageW(control, STM_GETICON, 0, 0));
+        if (!original) continue;
         auto* scaled =
             static_cast<HICON>(::CopyImage(original, IMAGE_ICON, size, size, LR_COPYFROMRESOURCE));
-        if (!original || !scaled) continue;
+        if (!scaled) continue;
         ::SetPropW(control, kTemplateIconProperty, original);
         auto* previous = reinterpret_cast<HICON>(
             ::SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(scaled), 0));

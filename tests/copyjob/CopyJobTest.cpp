@@ -70,7 +70,7 @@ Post Done(CopyResult result, std::optional<std::wstring> text = std::nullopt) {
 }
 
 struct Received {
-    platform::PostedMessage message;
+    testing_support::PostedMessage message;
     Clock::time_point at;
 };
 
@@ -78,13 +78,13 @@ struct Received {
 // onPost sees each post as it arrives.
 std::vector<Received> RunJob(
     CDelCopyThread& job, const std::wstring& root, const std::wstring& updateFolder,
-    const std::function<void(const platform::PostedMessage&)>& onPost = {}) {
+    const std::function<void(const testing_support::PostedMessage&)>& onPost = {}) {
     testing_support::PostTarget target;
     EXPECT_TRUE(job.Start());
     EXPECT_TRUE(job.RequestRun(target.Handle(), root, updateFolder));
 
     std::vector<Received> received;
-    platform::PostedMessage message;
+    testing_support::PostedMessage message;
     while (target.Next(message, 10000)) {
         received.push_back({message, Clock::now()});
         if (onPost) onPost(message);
@@ -435,7 +435,7 @@ TEST(CopyJobRunTest, ASecondRunThatFailsLeavesTheFirstRunsUpdateWhole) {
     CDelCopyThread firstJob;
     const auto firstPosts =
         Decode(RunJob(firstJob, root, testing_support::FolderText(first.update),
-                      [&](const platform::PostedMessage& message) {
+                      [&](const testing_support::PostedMessage& message) {
                           const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
                           if (message.message != WM_COPY_PROGRESS || !name ||
                               name != std::wstring(L"last.bin") || !secondPosts.empty())
@@ -499,7 +499,7 @@ TEST(CopyJobRunTest, DriveGoneDuringTheLastFileFails) {
     CDelCopyThread job;
     const auto posts = Decode(RunJob(
         job, root, testing_support::FolderText(folders.update),
-        [&](const platform::PostedMessage& message) {
+        [&](const testing_support::PostedMessage& message) {
             const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
             if (message.message == WM_COPY_PROGRESS && name && name == std::wstring(L"last.bin"))
                 takeOut();
@@ -539,7 +539,8 @@ TEST(CopyJobRunTest, DriveGoneBetweenTwoFilesFails) {
     CDelCopyThread job;
     const auto posts = Decode(RunJob(
         job, testing_support::FolderText(folders.drive),
-        testing_support::FolderText(folders.update), [&](const platform::PostedMessage& message) {
+        testing_support::FolderText(folders.update),
+        [&](const testing_support::PostedMessage& message) {
             const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
             if (message.message == WM_COPY_PROGRESS && name && name == std::wstring(L"b.bin"))
                 ::umount2(folders.drive.c_str(), MNT_DETACH);

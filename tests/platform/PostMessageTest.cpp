@@ -22,14 +22,14 @@ TEST(PostTargetTest, DeliversPostsFromAnotherThreadInOrder) {
                                               static_cast<platform::LParam>(-i)));
     });
     for (int i = 0; i < kPosts; ++i) {
-        platform::PostedMessage message;
+        testing_support::PostedMessage message;
         ASSERT_TRUE(target.Next(message, 5000)) << "post " << i;
         EXPECT_EQ(message.message, kMessage + (i % 3));
         EXPECT_EQ(message.wParam, static_cast<platform::WParam>(i));
         EXPECT_EQ(message.lParam, static_cast<platform::LParam>(-i));
     }
     poster.join();
-    platform::PostedMessage extra;
+    testing_support::PostedMessage extra;
     EXPECT_FALSE(target.Next(extra, 50));
 }
 
@@ -45,7 +45,7 @@ TEST(PostTargetTest, PostsToATargetThatIsGoneAreDropped) {
     testing_support::PostTarget other;
     EXPECT_NE(other.Handle(), gone);
     EXPECT_FALSE(platform::PostMessage(gone, kMessage, 3, 4));
-    platform::PostedMessage message;
+    testing_support::PostedMessage message;
     EXPECT_FALSE(other.Next(message, 20)) << "nothing of the old target reaches the new one";
 }
 

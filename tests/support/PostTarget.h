@@ -7,6 +7,13 @@
 
 namespace testing_support {
 
+// A posted message as its receiver reads it back.
+struct PostedMessage {
+    unsigned message = 0;
+    platform::WParam wParam = 0;
+    platform::LParam lParam = 0;
+};
+
 class PostTarget {
 public:
     PostTarget();   // makes the target on the calling thread
@@ -16,7 +23,7 @@ public:
 
     platform::WindowHandle Handle() const;
     // The next posted message; false when none arrives within timeoutMs.
-    bool Next(platform::PostedMessage& out, unsigned timeoutMs);
+    bool Next(testing_support::PostedMessage& out, unsigned timeoutMs);
 
     struct Impl;
 

@@ -59,9 +59,7 @@ public:
 };
 
 QComboBox* DriveList(WindowHandle main) {
-    for (QComboBox* combo : qt::WidgetOf(main)->findChildren<QComboBox*>())
-        if (combo->property(qt::kIdProperty).toInt() == IDC_COMBO_DRIVE) return combo;
-    return nullptr;
+    return qobject_cast<QComboBox*>(qt::ChildWithId(qt::WidgetOf(main), IDC_COMBO_DRIVE));
 }
 
 double ScreenScale() {

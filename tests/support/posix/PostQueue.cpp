@@ -11,8 +11,8 @@
 
 namespace {
 
-using platform::PostedMessage;
 using platform::WindowHandle;
+using testing_support::PostedMessage;
 
 struct Queue {
     std::deque<PostedMessage> messages;

@@ -4,6 +4,7 @@
 // it when it goes; handles are never reused, so a post to a window that is
 // gone is dropped, whatever opened since.
 #include "platform/WindowHandle.h"
+#include "support/PostTarget.h"
 
 namespace testing_support::post_queue {
 
@@ -12,6 +13,6 @@ platform::WindowHandle Register();
 void Unregister(platform::WindowHandle queue);
 // The oldest message of the queue, waiting up to timeoutMs for one; false on
 // timeout or for a queue that is not registered.
-bool Take(platform::WindowHandle queue, platform::PostedMessage& out, unsigned timeoutMs);
+bool Take(platform::WindowHandle queue, PostedMessage& out, unsigned timeoutMs);
 
 }  // namespace testing_support::post_queue

@@ -14,7 +14,7 @@ PostTarget::~PostTarget() { post_queue::Unregister(impl_->queue); }
 
 platform::WindowHandle PostTarget::Handle() const { return impl_->queue; }
 
-bool PostTarget::Next(platform::PostedMessage& out, unsigned timeoutMs) {
+bool PostTarget::Next(testing_support::PostedMessage& out, unsigned timeoutMs) {
     return post_queue::Take(impl_->queue, out, timeoutMs);
 }
 

@@ -23,7 +23,7 @@ struct PostTarget::Impl : QObject {
     }
 
     const platform::WindowHandle handle;
-    std::deque<platform::PostedMessage> arrived;
+    std::deque<testing_support::PostedMessage> arrived;
     QEventLoop* waiting = nullptr;
 };
 
@@ -33,7 +33,7 @@ PostTarget::~PostTarget() = default;
 
 platform::WindowHandle PostTarget::Handle() const { return impl_->handle; }
 
-bool PostTarget::Next(platform::PostedMessage& out, unsigned timeoutMs) {
+bool PostTarget::Next(testing_support::PostedMessage& out, unsigned timeoutMs) {
     if (impl_->arrived.empty()) {
         QEventLoop loop;
         QTimer::singleShot(static_cast<int>(timeoutMs), &loop, &QEventLoop::quit);

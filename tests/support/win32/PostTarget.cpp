@@ -42,12 +42,12 @@ PostTarget::~PostTarget() {
 
 platform::WindowHandle PostTarget::Handle() const { return impl_->window; }
 
-bool PostTarget::Next(platform::PostedMessage& out, unsigned timeoutMs) {
+bool PostTarget::Next(testing_support::PostedMessage& out, unsigned timeoutMs) {
     const DWORD start = ::GetTickCount();
     for (;;) {
         MSG msg;
         if (::PeekMessageW(&msg, impl_->window, 0, 0, PM_REMOVE)) {
-            out = platform::PostedMessage{msg.message, msg.wParam, msg.lParam};
+            out = testing_support::PostedMessage{msg.message, msg.wParam, msg.lParam};
             return true;
         }
         const DWORD waited = ::GetTickCount() - start;
