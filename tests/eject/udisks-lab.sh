@@ -76,6 +76,7 @@ start_udisks() {
   "$polkitd" --no-debug >"$work/polkitd.log" 2>&1 &
   "$udevd" --daemon
   "$udisksd" >"$work/udisksd.log" 2>&1 &
+  udisksd_pid=$!
   for _ in $(seq 100); do udisksctl status >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "udisksd did not answer"
 }
@@ -115,15 +116,15 @@ mounted() { awk -v at="$1" '$5 == at { found = 1 } END { exit !found }' /proc/se
 copy_as() {
   local user=$1 folder=$work/program-$1
   rm -rf "$folder" && cp -a "$work/installed" "$folder" && chown -R "$user" "$folder"
-  rm -f "$work/box.txt" "$work/box.txt.drives"
+  rm -f "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
   if [ "$user" = 0 ]; then
     dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
       "$work/box.txt" >"$work/session.log" 2>&1
   else
     local home=$work/home-$user
     mkdir -p "$home" && chown "$user" "$home" && chmod 700 "$home"
-    touch "$work/box.txt" "$work/box.txt.drives"
-    chown "$user" "$work/box.txt" "$work/box.txt.drives"
+    touch "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
+    chown "$user" "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
     setpriv --reuid="$user" --regid="$user" --clear-groups -- \
       env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home" \
       dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
@@ -136,6 +137,7 @@ expect_box() {
   local seen=$1 expected="[Confirm] $completed"$'\n'"$2"
   printf '%s\n' "$seen"
   [ "$seen" = "$expected" ] || fail "the box reads \"$seen\", not \"$expected\""
+  echo "   before it, the progress dialog was seen at its full bar for $(cat "$work/box.txt.progress") s"
 }
 
 # The drive list after the box: the stick listed while it is mounted, and
@@ -200,6 +202,25 @@ case_refused() {
   udisksctl unmount -b "$(findmnt -n -o SOURCE "$stick")" --no-user-interaction >/dev/null
 }
 
+# UDisks2 stopped (SIGSTOP) as a stick that hangs would hold it: the program
+# waits a minute at most, with its progress dialog up at the full bar, and
+# says that the stick could not be ejected; the window answers meanwhile
+# (the accessibility bus reads it all along).
+case_hung() {
+  echo "== UDisks2 does not answer"
+  new_image && mount_with_udisks
+  kill -STOP "$udisksd_pid"
+  local seen full
+  seen=$(copy_as 0)
+  kill -CONT "$udisksd_pid"
+  full=$(cat "$work/box.txt.progress")
+  expect_box "$seen" "It could not be ejected: it is in use by another program.$advice"
+  [ "${full%.*}" -ge 50 ] || fail "the progress dialog was seen at its full bar for $full s only"
+  expect_listed yes
+  expect_update_on "$stick"
+  udisksctl unmount -b "$device" --no-user-interaction >/dev/null
+}
+
 case_no_bus() {
   local user=$1 expected=$2
   echo "== no system bus, user $user"
@@ -226,5 +247,5 @@ if [ -z "${UT_LAB_CASES:-}" ]; then
   case_no_bus $nobody "It could not be ejected: this system offers no way to eject it here.$advice"
 fi
 start_udisks
-for c in ${UT_LAB_CASES:-ejected busy refused}; do "case_$c"; done
+for c in ${UT_LAB_CASES:-ejected busy refused hung}; do "case_$c"; done
 echo "every case as expected"
