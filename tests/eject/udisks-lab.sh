@@ -6,10 +6,10 @@
 # systemd-udevd whose only rule reads the file system of the lab's loop
 # devices, and udisksd; the stick is an ext4 image on a loop device, set up
 # and mounted under /media through UDisks2 as a desktop mounts a stick. Then
-# the same without any bus, where root unmounts the stick itself. Each case
-# checks the box that ends the copy, the mount table, and the update read
-# back from a fresh mount. Everything started here ends with the process
-# namespace. Needs root; exits 77 (skipped) without it or without a tool
+# the same without UDisks2 and without any bus, where root unmounts the
+# stick itself. Each case checks the box that ends the copy, the drive list
+# after it, the mount table, and the update read back from a fresh mount.
+# Everything started here ends with the process namespace. Needs root; exits 77 (skipped) without it or without a tool
 # unless UT_REQUIRE_MEDIA is set.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -70,9 +70,15 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 
-start_udisks() {
-  echo "-- a system bus, polkitd, systemd-udevd and udisksd"
+# A system bus on which UDisks2 is not to be had: its activation file hidden.
+start_bus() {
+  echo "-- a system bus"
+  mount -t tmpfs ut-lab-services /usr/share/dbus-1/system-services
   dbus-daemon --system --fork
+}
+
+start_udisks() {
+  echo "-- polkitd, systemd-udevd and udisksd on it"
   "$polkitd" --no-debug >"$work/polkitd.log" 2>&1 &
   "$udevd" --daemon
   "$udisksd" >"$work/udisksd.log" 2>&1 &
@@ -221,9 +227,11 @@ case_hung() {
   udisksctl unmount -b "$device" --no-user-interaction >/dev/null
 }
 
-case_no_bus() {
-  local user=$1 expected=$2
-  echo "== no system bus, user $user"
+# case_without_udisks WHAT USER EXPECTED: a stick that root mounted itself,
+# copied to by USER where UDisks2 is not to be had.
+case_without_udisks() {
+  local user=$2 expected=$3
+  echo "== $1, user $user"
   new_image
   stick=/media/ut-lab
   mkdir -p "$stick" && mount -o loop "$image" "$stick" && chmod 777 "$stick"
@@ -243,9 +251,13 @@ case_no_bus() {
 }
 
 if [ -z "${UT_LAB_CASES:-}" ]; then
-  case_no_bus 0 "The USB flash drive can now be removed."
-  case_no_bus $nobody "It could not be ejected: this system offers no way to eject it here.$advice"
+  case_without_udisks "no system bus" 0 "The USB flash drive can now be removed."
+  case_without_udisks "no system bus" $nobody \
+    "It could not be ejected: this system offers no way to eject it here.$advice"
 fi
+start_bus
+[ -z "${UT_LAB_CASES:-}" ] &&
+  case_without_udisks "a system bus without UDisks2" 0 "The USB flash drive can now be removed."
 start_udisks
 for c in ${UT_LAB_CASES:-ejected busy refused hung}; do "case_$c"; done
 echo "every case as expected"
