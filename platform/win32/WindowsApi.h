@@ -9,9 +9,11 @@
 // - Thread.h (threads from the C runtime, events, the wait on two events),
 //   SystemFile.h (reads from the medium unbuffered, with VirtualAlloc'd
 //   buffers; \\?\ for long paths), Destination.h, Text.h (the thread's ANSI
-//   code page), Drives.h, Profile.h, ModulePath.h, Shell.h.
+//   code page), Drives.h, ProfileFile.h and Profile.h's settings folder
+//   (beside the program, else in the user's local application data),
+//   ModulePath.h, Shell.h.
 // Does not implement: the portable halves written once above it (File.cpp,
-// MediumFile.cpp), nor anything the tests alone use (that is in
+// MediumFile.cpp, Profile.cpp), nor anything the tests alone use (that is in
 // tests/support/win32/).
 //
 // framework/win32/ implements, on the same headers, the dialog framework:
@@ -34,6 +36,7 @@
 #include <commctrl.h>
 #include <dbt.h>
 #include <shellapi.h>
+#include <shfolder.h>
 #include <winternl.h>
 
 // Sent from Windows 8.1 on to per-monitor aware programs; the headers give

@@ -511,9 +511,9 @@ TEST_F(CopyCommandTest, EntriesThatReadTheSameCopyOntoTheirOwnSticks) {
     RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
         const auto entries = [main] { return ComboEntries(main, IDC_COMBO_DRIVE); };
         const std::wstring same = L"/media/ut-stick\uFFFD/ (Removable Disk)";
-        ASSERT_EQ(entries(), (std::vector<std::wstring>{DriveLabel(DriveRoot(L'E'), 0),
-                                                        DriveLabel(DriveRoot(L'F'), 0), same,
-                                                        same}));
+        ASSERT_EQ(entries(),
+                  (std::vector<std::wstring>{DriveLabel(DriveRoot(L'E'), 0),
+                                             DriveLabel(DriveRoot(L'F'), 0), same, same}));
         PickComboEntry(main, IDC_COMBO_DRIVE, 2);
         EXPECT_EQ(PressCopy(ui, main).result, completed);
         ExpectDriveHolds(first, update, AllCopiedNames());
