@@ -11,7 +11,9 @@
 //   buffers; \\?\ for long paths), Destination.h, Text.h (the thread's ANSI
 //   code page), Drives.h, ProfileFile.h and Profile.h's settings folder
 //   (beside the program, else in the user's local application data),
-//   ModulePath.h, Shell.h.
+//   ModulePath.h, Shell.h;
+// - Eject.h: the system's safe removal (cfgmgr32 and setupapi looked up when
+//   first needed), else a dismount and media eject of the volume.
 // Does not implement: the portable halves written once above it (File.cpp,
 // MediumFile.cpp, Profile.cpp), nor anything the tests alone use (that is in
 // tests/support/win32/).
@@ -33,10 +35,13 @@
 #define DECLSPEC_IMPORT
 #include <windows.h>
 
+#include <cfgmgr32.h>
 #include <commctrl.h>
 #include <dbt.h>
+#include <setupapi.h>
 #include <shellapi.h>
 #include <shfolder.h>
+#include <winioctl.h>
 #include <winternl.h>
 
 // Sent from Windows 8.1 on to per-monitor aware programs; the headers give
