@@ -516,7 +516,7 @@ TEST_F(CopyCommandTest, EntriesThatReadTheSameCopyOntoTheirOwnSticks) {
     auto secondStick = std::make_unique<MediumAt>(second);
     ASSERT_TRUE(firstStick.Inserted());
     ASSERT_TRUE(secondStick->Inserted());
-    const Box completed = BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information);
+    const Box completed = CompletedBox(0);
     RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
         const auto entries = [main] { return ComboEntries(main, IDC_COMBO_DRIVE); };
         const std::wstring same = L"/media/ut-stick\uFFFD/ (Removable Disk)";
