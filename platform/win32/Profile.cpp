@@ -13,30 +13,12 @@
 
 #include "platform/Profile.h"
 #include "platform/ProfileFile.h"
+#include "platform/win32/OwnedHandle.h"
 #include "platform/win32/SystemPath.h"
 
 namespace platform {
 
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-    bool Close() {
-        const bool closed = !Valid() || ::CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 bool IsMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -83,9 +65,9 @@ HANDLE CreateTemporaryBeside(const std::wstring& path, std::wstring& name) {
 // gone again as its handle closes.
 bool CanMakeFilesIn(const std::wstring& folder) {
     const std::wstring probe = folder + L"~" + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
-    const Handle file(::CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    const OwnedHandle file(
+        ::CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     return file.Valid();
 }
 
@@ -103,19 +85,19 @@ Read ReadWhole(const std::wstring& path, std::string& bytes) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return IsMissing(::GetLastError()) ? Read::Missing : Read::Unusable;
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Read::Unusable;
-    const Handle file(::CreateFileW(systemPath.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const OwnedHandle file(::CreateFileW(systemPath.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid() || ::GetFileType(file.Get()) != FILE_TYPE_DISK) return Read::Unusable;
     return ReadAll(file.Get(), bytes) ? Read::Done : Read::Unusable;
 }
 
 bool ReplaceWhole(const std::wstring& path, const std::string& bytes) {
     std::wstring temporary;
-    Handle file(CreateTemporaryBeside(path, temporary));
+    OwnedHandle file(CreateTemporaryBeside(path, temporary));
     if (!file.Valid()) return false;
     bool done = WriteAll(file.Get(), bytes) && ::FlushFileBuffers(file.Get());
-    done = file.Close() && done;
+    file.Reset();
     done = done && ::MoveFileExW(SystemPath(temporary).c_str(), SystemPath(path).c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!done) ::DeleteFileW(SystemPath(temporary).c_str());
