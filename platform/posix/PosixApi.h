@@ -26,6 +26,8 @@
 // bytes that are not UTF-8 included.
 #include <string>
 
+#include "platform/FileError.h"
+
 namespace platform::posix {
 
 // A wide path as a Linux path: UTF-8, backslashes made slashes, and the
@@ -43,5 +45,8 @@ std::wstring PathText(const std::wstring& path);
 // descriptor only when it is a regular file; else -1, with errno ENOENT when
 // nothing has that name.
 int OpenRegularFile(const std::string& path, int flags);
+
+// The file layer's cause of a failure with this errno (ENOSPC: disk full).
+FileErrorCause CauseOfError(int error);
 
 }  // namespace platform::posix
