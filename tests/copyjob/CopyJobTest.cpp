@@ -260,6 +260,16 @@ const JobCase kJobCases[] = {
       Done(CR_IO_ERROR, L"verup.inf")},
      {"a.bin", "b.bin"},
      "UT_MEDIUM_WRAPPING"},
+    // Room for bytes but no free file entry (a full FAT root folder, an
+    // ext4 without free inodes): a full drive, and nothing changed on it.
+    {"drive without a free file entry",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin"));
+         WriteBytes(f.update / "a.bin", PatternBytes(10));
+     },
+     {Progress(250, L"verup.inf"), Done(CR_DISK_FULL, L"verup.inf")},
+     {},
+     "UT_MEDIUM_NO_ENTRIES"},
 #ifndef _WIN32
     // The kernel's cache keeps what was written, the medium other bytes: the
     // read-back must come from the medium.
@@ -538,6 +548,56 @@ TEST(CopyJobRunTest, ASecondRunFromABrokenFolderLeavesTheFirstRunsUpdateWhole) {
 
     EXPECT_EQ(runSecond().back(), Done(CR_SRC_OPEN, L"missing.bin")) << "after the first";
     firstUpdateIsWhole();
+}
+
+// Hard links on the stick: a user's file linked to an old update file, and
+// two update files linked to each other. Each update file is made afresh, the
+// run completes, and the user's file keeps its bytes.
+TEST(CopyJobRunTest, HardLinksOnTheStickKeepTheirOtherNamesBytes) {
+    const struct {
+        const char* what;
+        const char* linkedName;  // linked to the stick's old a.bin
+        std::set<std::string> onDrive;
+    } cases[] = {
+        {"a user's file linked to an update file",
+         "user.txt",
+         {"verup.inf", "a.bin", "b.bin", "user.txt"}},
+        {"two update files linked together", "b.bin", {"verup.inf", "a.bin", "b.bin"}},
+    };
+    testing_support::TempFolder temp;
+    Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+    fs::create_directories(folders.update);
+    fs::create_directories(folders.drive);
+#ifdef _WIN32
+    const char* driveE = std::getenv("UT_DRIVE_E_DIR");
+    UT_SKIP_UNLESS(driveE, "UT_DRIVE_E_DIR is not set: no drive E: (scripts/window-drives.sh)");
+    folders.drive = driveE;
+    const std::wstring root = L"E:\\";
+#else
+    const std::wstring root = testing_support::RemovableRootOf(folders.drive);
+#endif
+    WriteManifest(folders, NameRecord("a.bin") + NameRecord("b.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(3000));
+    WriteBytes(folders.update / "b.bin", PatternBytes(5000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EmptiedAtEnd cleanup(folders.drive);
+        WriteBytes(folders.drive / "a.bin", "the old update file");
+        fs::create_hard_link(folders.drive / "a.bin", folders.drive / c.linkedName);
+
+        CDelCopyThread job;
+        const auto posts = Decode(RunJob(job, root, testing_support::FolderText(folders.update)));
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back(), Done(CR_OK));
+        EXPECT_EQ(FilesBelow(folders.drive), c.onDrive);
+        for (const char* name : {"verup.inf", "a.bin", "b.bin"})
+            EXPECT_TRUE(testing_support::ReadBytes(folders.drive / name) ==
+                        testing_support::ReadBytes(folders.update / name))
+                << name;
+        if (c.onDrive.count("user.txt"))
+            EXPECT_EQ(testing_support::ReadBytes(folders.drive / "user.txt"),
+                      "the old update file");
+    }
 }
 
 // The drive's medium goes as the last file's step begins and a bare folder
