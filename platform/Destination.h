@@ -33,12 +33,14 @@ public:
 
     // The held volume's free room: whole allocation units (a file takes its
     // size rounded up to them), and the free file entries where the file
-    // system counts them (else kUncounted).
+    // system counts them (else kUncounted); none at all on a volume mounted
+    // read-only (a write-protected stick).
     struct Room {
         static constexpr std::uint64_t kUncounted = ~std::uint64_t{0};
         std::uint64_t unitBytes = 0;
         std::uint64_t freeUnits = 0;
         std::uint64_t freeEntries = kUncounted;
+        bool readOnly = false;
     };
     bool FreeRoom(Room& room) const;
 

@@ -118,7 +118,9 @@ ut_mount_media() {
   ut_unmount_media "$dir"
   for m in "${UT_MEDIA[@]}"; do mkdir -p "$dir/$m"; done
   mount -t tmpfs -o size=64k,mode=0777 ut-full "$dir/full"
-  mount -t tmpfs -o ro,size=64k ut-readonly "$dir/readonly"
+  # Room for the tests' updates: Wine tells no volume read-only, so there the
+  # write protection shows only when the update would fit.
+  mount -t tmpfs -o ro,size=1m ut-readonly "$dir/readonly"
   mount -t tmpfs -o size=1m,nr_inodes=1,mode=0777 ut-no-entries "$dir/no-entries"
   ut_mount_fuse_medium "$dir/lying" 65536 &&
     ut_mount_fuse_medium "$dir/wrapping" --wrap 65536 &&

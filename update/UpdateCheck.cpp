@@ -61,7 +61,9 @@ UpdateCheck CheckUpdate(const std::wstring& updateFolder, const FileList& list, 
         needs.push_back(NeedOf(bytes, entry));
     }
     platform::Destination::Room room;
-    if (destination.FreeRoom(room)) {
+    // A write-protected stick refuses the first file made, the manifest's.
+    if (destination.FreeRoom(room) && room.readOnly) return {CR_DST_OPEN, 0};
+    if (room.unitBytes > 0) {
         const int tooBig = FirstFileThatDoesNotFit(needs, room);
         if (tooBig >= 0) return {CR_DISK_FULL, tooBig};
     }

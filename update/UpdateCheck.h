@@ -36,7 +36,8 @@ struct UpdateCheck {
 // replaces the stick's verup.inf) against the held destination: a source
 // that does not open as a regular file gives CR_SRC_OPEN, a name where the
 // copy could make no file (a link, a folder, a device, no such folder)
-// CR_DST_OPEN, in list order; then an update that does not fit CR_DISK_FULL
-// naming the first file that would not. Changes nothing.
+// CR_DST_OPEN, in list order; then a volume mounted read-only CR_DST_OPEN
+// naming the manifest, and an update that does not fit CR_DISK_FULL naming
+// the first file that would not. Changes nothing.
 UpdateCheck CheckUpdate(const std::wstring& updateFolder, const FileList& list, int total,
                         const platform::Destination& destination);

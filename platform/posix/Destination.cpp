@@ -246,6 +246,7 @@ bool Destination::FreeRoom(Room& room) const {
     room.freeUnits = info.f_bavail;
     // A file system that keeps no count of file entries (FAT) reports none.
     room.freeEntries = info.f_files > 0 ? info.f_favail : Room::kUncounted;
+    room.readOnly = (info.f_flag & ST_RDONLY) != 0;
     return room.unitBytes > 0;
 }
 

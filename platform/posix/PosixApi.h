@@ -4,8 +4,10 @@
 // Implements, on the C++ standard library and POSIX calls:
 // - Thread.h (threads, events, the wait on two events, the time-critical
 //   priority as a real-time policy where the user may set one);
-// - SystemFile.h (no sharing as an exclusive flock; reads from the medium
-//   after dropping the file's cached pages), Destination.h, Text.h
+// - SystemFile.h (no sharing as an exclusive flock), Destination.h (the
+//   removable volume mounted at the root; files beneath it through openat2,
+//   read from the medium after dropping the file's cached pages, and a
+//   fuseblk volume's device cache too where the program runs as root), Text.h
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
 // - Profile.h, regular files only, opened without blocking and changed in
 //   place (other lines stay as they were), and the settings folder beside

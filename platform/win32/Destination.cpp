@@ -33,6 +33,7 @@ constexpr int kFileInternalInformation = 6;
 constexpr int kFileRenameInformation = 10;
 constexpr int kFileFsVolumeInformation = 1;
 constexpr int kFileFsSizeInformation = 3;
+constexpr int kFileFsAttributeInformation = 5;
 constexpr NTSTATUS kStatusBufferOverflow = static_cast<NTSTATUS>(0x80000005);
 
 // A call of the system's own library, which every process has loaded: the
@@ -275,6 +276,17 @@ bool Destination::FreeRoom(Room& room) const {
     if (!impl_->root.Valid() || !query ||
         query(impl_->root.Get(), &io, &size, sizeof size, kFileFsSizeInformation) < 0)
         return false;
+    // FILE_FS_ATTRIBUTE_INFORMATION: the attributes come first.
+    struct {
+        ULONG attributes;
+        LONG longestName;
+        ULONG nameBytes;
+        WCHAR name[32];
+    } fileSystem{};
+    const NTSTATUS told =
+        query(impl_->root.Get(), &io, &fileSystem, sizeof fileSystem, kFileFsAttributeInformation);
+    room.readOnly = (told >= 0 || told == kStatusBufferOverflow) &&
+                    (fileSystem.attributes & FILE_READ_ONLY_VOLUME) != 0;
     room.unitBytes = static_cast<std::uint64_t>(size.sectorsPerUnit) * size.bytesPerSector;
     room.freeUnits = static_cast<std::uint64_t>(size.availableUnits.QuadPart);
     // Windows keeps no count of free file entries.

@@ -260,6 +260,18 @@ const JobCase kJobCases[] = {
       Done(CR_IO_ERROR, L"verup.inf")},
      {"a.bin", "b.bin"},
      "UT_MEDIUM_WRAPPING"},
+#ifndef _WIN32
+    // Too small as well: it is the write protection that stops the copy
+    // (Wine tells no volume read-only, so there it is the size).
+    {"write-protected drive too small for the update",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("big.bin"));
+         WriteBytes(f.update / "big.bin", PatternBytes(2 << 20));
+     },
+     {Progress(250, L"verup.inf"), Done(CR_DST_OPEN, L"verup.inf")},
+     {},
+     "UT_MEDIUM_READONLY"},
+#endif
     // Room for bytes but no free file entry (a full FAT root folder, an
     // ext4 without free inodes): a full drive, and nothing changed on it.
     {"drive without a free file entry",
@@ -699,6 +711,31 @@ TEST(CopyJobRunTest, DriveGoneBetweenTwoFilesFails) {
                 posts.back() == Done(CR_IO_ERROR, L"c.bin"))
         << testing::PrintToString(posts.back());
     EXPECT_EQ(FilesBelow(folders.drive), std::set<std::string>{}) << "the bare folder stays empty";
+}
+#endif
+
+#ifdef UT_FUSE_MEDIA
+// A stick served from user space over a block device (fuseblk, as ntfs-3g
+// serves NTFS), whose bytes go bad behind the device's own cache once they
+// are flushed: the read-back drops that cache as well (root), so the run
+// fails naming the first file read back, and no verup.inf is put in place.
+TEST(CopyJobRunTest, TheReadBackSeesPastABlockDevicesCache) {
+    testing_support::TempFolder temp;
+    const fs::path drive = testing_support::NewMediaFolder();
+    ASSERT_FALSE(drive.empty());
+    const testing_support::BlockDeviceStick stick(drive, temp.Path() / "stick.img", 4 << 20);
+    UT_SKIP_UNLESS(stick.Mounted(), "no block-device test medium; that needs root");
+    const Folders folders{temp.Path() / "PROG", drive};
+    fs::create_directories(folders.update);
+    WriteManifest(folders, NameRecord("a.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(10000));
+
+    CDelCopyThread job;
+    const auto posts = Decode(RunJob(job, testing_support::FolderText(drive),
+                                     testing_support::FolderText(folders.update)));
+    EXPECT_EQ(posts, (std::vector<Post>{Progress(250, L"verup.inf"), Progress(500, L"a.bin"),
+                                        Done(CR_IO_ERROR, L"verup.inf")}));
+    EXPECT_EQ(FilesBelow(drive), std::set<std::string>{"a.bin"});
 }
 #endif
 
