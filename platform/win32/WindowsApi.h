@@ -10,7 +10,9 @@
 //   SystemFile.h (VirtualAlloc'd buffers for reads from the medium; \\?\ for
 //   long paths), Destination.h (files beneath the held root through
 //   NtCreateFile, read from the medium unbuffered), Text.h (the thread's ANSI
-//   code page), Drives.h, Profile.h, ModulePath.h, Shell.h.
+//   code page), Drives.h, Profile.h, ModulePath.h, Shell.h;
+// - Eject.h: the system's safe removal (cfgmgr32 and setupapi looked up when
+//   first needed), else a dismount and media eject of the volume.
 // Does not implement: the portable halves written once above it (File.cpp,
 // MediumFile.cpp, FileBlocks.cpp), nor anything the tests alone use (that is in
 // tests/support/win32/).
@@ -32,9 +34,12 @@
 #define DECLSPEC_IMPORT
 #include <windows.h>
 
+#include <cfgmgr32.h>
 #include <commctrl.h>
 #include <dbt.h>
+#include <setupapi.h>
 #include <shellapi.h>
+#include <winioctl.h>
 #include <winternl.h>
 
 // Sent from Windows 8.1 on to per-monitor aware programs; the headers give
