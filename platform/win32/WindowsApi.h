@@ -16,8 +16,8 @@
 // - Eject.h: the system's safe removal (cfgmgr32 and setupapi looked up when
 //   first needed), else a dismount and media eject of the volume.
 // Does not implement: the portable halves written once above it (File.cpp,
-// MediumFile.cpp, FileBlocks.cpp, Profile.cpp), nor anything the tests alone use (that is in
-// tests/support/win32/).
+// MediumFile.cpp, FileBlocks.cpp, Profile.cpp), nor anything the tests
+// alone use (that is in tests/support/win32/).
 //
 // framework/win32/ implements, on the same headers, the dialog framework:
 // Wnd.h, Dialog.h (making and running dialogs from template resources,
