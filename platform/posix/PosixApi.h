@@ -4,12 +4,15 @@
 // Implements, on the C++ standard library and POSIX calls:
 // - Thread.h (threads, events, the wait on two events, the time-critical
 //   priority as a real-time policy where the user may set one);
-// - SystemFile.h (no sharing as an exclusive flock; reads from the medium
-//   after dropping the file's cached pages), Destination.h, Text.h
+// - SystemFile.h (no sharing as an exclusive flock), Destination.h (the
+//   removable volume mounted at the root; files beneath it through openat2,
+//   read from the medium after dropping the file's cached pages, and a
+//   fuseblk volume's device cache too where the program runs as root), Text.h
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
-// - Profile.h, regular files only, opened without blocking and changed in
-//   place (other lines stay as they were), and the settings folder beside
-//   the program or under $XDG_CONFIG_HOME;
+// - ProfileFile.h: regular files only, opened without blocking, replaced
+//   whole by a rename; and Profile.h's settings folder: beside the program,
+//   unless it may not write there or the folder is installed software (in
+//   /usr or /opt), then under $XDG_CONFIG_HOME;
 // - Drives.h: removable volumes (mounted below /media or /run/media, or on a
 //   removable or usb/mmc/memstick/firewire block device) lettered E: onward
 //   in mount order, a drive's root its mount point; the mount table watched
@@ -29,6 +32,8 @@
 // bytes that are not UTF-8 included.
 #include <string>
 
+#include "platform/FileError.h"
+
 namespace platform::posix {
 
 // A wide path as a Linux path: UTF-8, backslashes made slashes, and the
@@ -46,5 +51,8 @@ std::wstring PathText(const std::wstring& path);
 // descriptor only when it is a regular file; else -1, with errno ENOENT when
 // nothing has that name.
 int OpenRegularFile(const std::string& path, int flags);
+
+// The file layer's cause of a failure with this errno (ENOSPC: disk full).
+FileErrorCause CauseOfError(int error);
 
 }  // namespace platform::posix
