@@ -10,7 +10,7 @@
 #
 # The medium is a FAT image on a loop device where the kernel has vfat, else
 # an ext4 image (this script says which); it is mounted at /media/UTSTICK and
-# unmounted when the program ends. Without a usable X display the program runs
+# unmounted when the program ends, unless a copy has ejected it already. Without a usable X display the program runs
 # on a virtual one (Xvfb), the script says so and saves a screenshot of the
 # main window as build/main-window.png. Needs root (packages, the mount).
 set -euo pipefail
