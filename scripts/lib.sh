@@ -12,7 +12,8 @@ UT_PACKAGES=(
   qt6-base-dev libqt6svg6
   python3-pyatspi at-spi2-core dbus-x11
   pkg-config libmount-dev libudev-dev libx11-dev libxtst-dev e2fsprogs dosfstools dpkg-dev xdg-utils file
-  lintian desktop-file-utils appstream man-db
+  lintian desktop-file-utils appstream man-db debootstrap
+  weston qt6-wayland
 )
 
 ut_say() { printf '== %s\n' "$*" >&2; }
