@@ -5,8 +5,8 @@
 # depends on and recommends what the program needs beyond its linked
 # libraries, each alternative that apt would pick first a real package; the
 # desktop entry and the AppStream metadata are valid and carry the same id;
-# every program on the PATH has a manual page that man -k lists. Needs no
-# root.
+# every program on the PATH has a manual page that man -k lists, and no
+# path in a manual page breaks with a hyphen. Needs no root.
 set -euo pipefail
 deb=$1 work=$2 id=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -80,5 +80,14 @@ for program in "$tree"/usr/bin/*; do
   grep -q "<binary>$name</binary>" "$metainfo" || fail "the AppStream metadata does not name /usr/bin/$name"
   MANPATH=$manuals man -k "^$name\$" 2>/dev/null | grep -q "^$name (1) " ||
     fail "man -k does not list $name"
+done
+# A path or a variable in a manual page is never broken with a hyphen, at
+# the usual terminal widths around 80 (groff hyphenates long words; man
+# shows its hyphen as U+2010 in a UTF-8 locale, as - else).
+for page in "$tree"/usr/share/man/man1/*.1.gz; do
+  for width in $(seq 60 100); do
+    broken=$(LANG=C.UTF-8 MANWIDTH=$width man -l "$page" 2>/dev/null | grep -E -- '[/$][^ ]*[[:alnum:]](-|‐)$' || true)
+    [ -z "$broken" ] || fail "$(basename "$page") at width $width breaks a path with a hyphen: $broken"
+  done
 done
 echo "$(lintian --version) and $(appstreamcli --version): the .deb is lintian-clean, its desktop entry, AppStream metadata and manual pages valid"
