@@ -26,4 +26,7 @@ set(CPACK_PACKAGE_NAME 542UpdateTool)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME 542UpdateTool-${PROJECT_VERSION}-${package_system})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "System Update for Tavrio")
+# Beside each package, PACKAGE.sha256 with its SHA-256 sum, in the form that
+# sha256sum -c reads.
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 include(CPack)

@@ -1,5 +1,5 @@
 # Packs the build with CPack and checks the archive (the ZIP on Windows, the
-# .tar.gz on Linux): one folder, named as the package, holding the program
+# .tar.gz on Linux): its SHA-256 sum beside it; one folder, named as the package, holding the program
 # (when PROGRAM is set), the five instruction documents and PROG/ with
 # verup.inf and exactly the files that verup.inf names; on Linux also
 # bin/verupgen and under share/ the desktop entry and the AppStream metadata
@@ -20,6 +20,17 @@ execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -G ${CP
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0 OR NOT EXISTS ${archive})
   message(FATAL_ERROR "cpack did not make ${archive} (${status}):\n${output}")
+endif()
+
+# Beside the archive its SHA-256 sum, as sha256sum writes and checks it.
+file(SHA256 ${archive} sum)
+get_filename_component(archive_name ${archive} NAME)
+if(NOT EXISTS ${archive}.sha256)
+  message(FATAL_ERROR "cpack made no ${archive_name}.sha256 beside ${archive_name}")
+endif()
+file(READ ${archive}.sha256 sum_line)
+if(NOT sum_line STREQUAL "${sum}  ${archive_name}\n")
+  message(FATAL_ERROR "${archive_name}.sha256 says '${sum_line}', the archive's SHA-256 is ${sum}")
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${archive} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
