@@ -78,5 +78,4 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 # Wayland desktop the program's windows need Qt's Wayland platform plugin.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qpdfview | pdf-viewer, qt6-wayland")
 set(CPACK_UT_LINTIAN_OVERRIDES ${linux_source}/lintian-overrides)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageGenerator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebLayout.cmake)

@@ -29,4 +29,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "System Update for Tavrio")
 # Beside each package, PACKAGE.sha256 with its SHA-256 sum, in the form that
 # sha256sum -c reads.
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_UT_SOURCE_DATE_EPOCH ${UT_SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageGenerator.cmake)
 include(CPack)

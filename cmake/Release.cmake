@@ -42,3 +42,10 @@ foreach(item IN LISTS items)
   string(APPEND UT_RELEASE_NOTES "          <li>${item}</li>\n")
 endforeach()
 string(APPEND UT_RELEASE_NOTES "        </ul>")
+
+# Every tool that the build runs, its own commands and the linker included,
+# sees that time: rcc, gropdf and the MinGW linker (the PE header's time
+# stamp) read SOURCE_DATE_EPOCH. CPack, which stamps archive entries with it,
+# is given it by PackageGenerator.cmake.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${UT_SOURCE_DATE_EPOCH}")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${UT_SOURCE_DATE_EPOCH}")
