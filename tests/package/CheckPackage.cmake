@@ -4,7 +4,10 @@
 # verup.inf and exactly the files that verup.inf names; on Linux also
 # bin/verupgen and under share/ the desktop entry and the AppStream metadata
 # named by DESKTOP_ID, the icons, the manual pages, the copyright and the
-# changelog.
+# changelog; on Windows THIRD-PARTY-NOTICES.txt. When MAP (the program's link
+# map) and NOTICES (a file of the package) are given, every file from outside
+# the build that the linker put into the program (a start-up object, or an
+# archive that gave a member) is named in NOTICES.
 include(${BUILD_DIR}/CPackConfig.cmake)
 set(PACKAGE_NAME ${CPACK_PACKAGE_FILE_NAME})
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -75,6 +78,9 @@ foreach(language EN FR GE ES NL)
   list(APPEND expected ${PACKAGE_NAME}/Tavrio_${language}.pdf)
 endforeach()
 list(APPEND expected ${PACKAGE_NAME}/PROG/verup.inf)
+if(CPACK_GENERATOR STREQUAL "ZIP")
+  list(APPEND expected ${PACKAGE_NAME}/THIRD-PARTY-NOTICES.txt)
+endif()
 if(CPACK_GENERATOR STREQUAL "TGZ")
   list(APPEND expected
     ${PACKAGE_NAME}/bin/verupgen
@@ -98,4 +104,34 @@ if(NOT entries STREQUAL expected OR NOT names)
   string(REPLACE ";" "\n  " entries "${entries}")
   string(REPLACE ";" "\n  " expected "${expected}")
   message(FATAL_ERROR "${archive} holds\n  ${entries}\nexpected\n  ${expected}")
+endif()
+
+if(MAP)
+  file(STRINGS ${MAP} map_lines)
+  set(linked)
+  foreach(line IN LISTS map_lines)
+    set(path "")
+    if(line MATCHES "^LOAD (/[^ ]+\\.o)$")
+      set(path ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^(/[^ (]+\\.a)\\(")
+      set(path ${CMAKE_MATCH_1})
+    endif()
+    if(path)
+      get_filename_component(name ${path} NAME)
+      list(APPEND linked ${name})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES linked)
+  file(READ ${WORK_DIR}/unpacked/${PACKAGE_NAME}/${NOTICES} notices)
+  set(unnamed)
+  foreach(name IN LISTS linked)
+    string(REPLACE "+" "\\+" pattern "${name}")
+    string(REPLACE "." "\\." pattern "${pattern}")
+    if(NOT notices MATCHES "(^|[^A-Za-z0-9_.+-])${pattern}([^A-Za-z0-9_.+-]|$)")
+      list(APPEND unnamed ${name})
+    endif()
+  endforeach()
+  if(NOT linked OR unnamed)
+    message(FATAL_ERROR "${NOTICES} in ${archive_name} gives no notice of these parts that the linker put into the program: ${unnamed} (of ${linked})")
+  endif()
 endif()
