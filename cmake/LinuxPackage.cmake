@@ -75,7 +75,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 # viewer. Where none is installed, apt takes the first alternative:
 # qpdfview, a viewer with menus and a toolbar on the same Qt as the program,
 # which adds the fewest packages of such viewers on a minimal system. On a
-# Wayland desktop the program's windows need Qt's Wayland platform plugin.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qpdfview | pdf-viewer, qt6-wayland")
+# Wayland desktop the program's windows need Qt's Wayland platform plugin;
+# UDisks2 ejects the stick once the update is on it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qpdfview | pdf-viewer, qt6-wayland, udisks2")
 set(CPACK_UT_LINTIAN_OVERRIDES ${linux_source}/lintian-overrides)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebLayout.cmake)

@@ -23,7 +23,7 @@ fi
 dpkg-deb -f "$deb" Depends | grep -qw libqt6svg6 ||
   fail "the .deb does not depend on libqt6svg6, which draws the program's icon"
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for needed in xdg-utils pdf-viewer qt6-wayland; do
+for needed in xdg-utils pdf-viewer qt6-wayland udisks2; do
   tr ',|' '\n\n' <<<"$recommends" | tr -d ' ' | grep -qx "$needed" ||
     fail "the .deb does not recommend $needed: Recommends: $recommends"
 done
