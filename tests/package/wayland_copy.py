@@ -4,7 +4,7 @@ Wayland display of the environment (its protocol log into PROTOCOL_LOG) and
 drives its windows over the accessibility bus of the running D-Bus session:
 the main window appears with its title, its drive list shows the stick
 mounted at STICK and has it chosen, Copy ends in the message that copying
-was completed, and the stick then holds the update folder's files. Exits 1
+was completed (whether the stick could be ejected aside), and the stick then holds the update folder's files. Exits 1
 on the first fault."""
 import filecmp
 import os
@@ -46,8 +46,10 @@ def main():
         # The progress dialog comes and goes; the message box has an OK button.
         box = wait_for(lambda: window_of(process.pid, lambda w: w.name != TITLE and find_node(
             w, pyatspi.ROLE_PUSH_BUTTON, "OK") is not None), "message box after Copy", timeout=60)
+        # Its first line says that the copy completed; what follows says
+        # whether the stick could be ejected (a tmpfs cannot).
         texts = [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_LABEL]
-        if COMPLETED not in texts:
+        if COMPLETED not in [text.split("\n")[0] for text in texts]:
             fail("after Copy the program says %r, not %r" % (texts, COMPLETED))
         press(find_node(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))
 
