@@ -25,8 +25,16 @@ function(ut_gcc_runtime_exception out copyright)
 endfunction()
 
 if(NOT WIN32)
-  string(REGEX MATCH "^[0-9]+" gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
-  ut_gcc_runtime_exception(exception /usr/share/doc/gcc-${gcc_major}-base/copyright)
+  # The copyright file of the package that holds GCC's start-up file, which
+  # the compiler (g++ or clang++) links in.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbeginS.o
+    OUTPUT_VARIABLE crtbegin OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(REAL_PATH "${crtbegin}" crtbegin)
+  execute_process(COMMAND dpkg-query -S ${crtbegin} OUTPUT_VARIABLE owner RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:,]+)")
+    message(FATAL_ERROR "no Debian package holds ${crtbegin}, whose copyright file the programs' notices need")
+  endif()
+  ut_gcc_runtime_exception(exception /usr/share/doc/${CMAKE_MATCH_1}/copyright)
   # A paragraph of a Debian copyright file: each line indented, empty ones a dot.
   string(REGEX REPLACE "\n\n" "\n.\n" exception "${exception}")
   string(REGEX REPLACE "\n" "\n " UT_GCC_EXCEPTION " ${exception}")
