@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""copy_as_a_person.py PROGRAM BOX_FILE: starts the Linux program on the accessibility
-bus of the running D-Bus session, presses Copy as a person would (the drive
+"""copy_as_a_person.py PROGRAM BOX_FILE: starts the Linux program on the
+accessibility bus of the running D-Bus session, presses Copy as a person would (the drive
 list's first entry is selected at start), waits for the box that ends the copy,
 writes its caption and text to BOX_FILE and, to BOX_FILE.progress, for how many
 seconds the progress dialog was seen with its bar full before the box,
 presses its OK button, writes the drive list's entries as it then shows them
-to BOX_FILE.drives, one a line, and closes the program with Exit. Exits 1 when a step does not happen in time."""
+to BOX_FILE.drives, one a line, and closes the program with Exit. Exits 1
+when a step does not happen in time."""
 import os
 import subprocess
 import sys
@@ -14,36 +15,16 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_windows import descendants, fail, wait_for  # noqa: E402
+
 TITLE = "System Update for Tavrio"
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def windows_of(pid):
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.get_process_id() == pid:
             yield from (w for w in app if w is not None)
-
-
-def wait_for(find, what, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = find()
-        if found is not None:
-            return found
-        time.sleep(0.2)
-    fail("no %s within %d s" % (what, timeout))
 
 
 def press(pid, window_name, name, timeout=10):
