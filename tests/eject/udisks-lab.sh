@@ -83,7 +83,14 @@ start_udisks() {
   "$udevd" --daemon
   "$udisksd" >"$work/udisksd.log" 2>&1 &
   udisksd_pid=$!
-  for _ in $(seq 100); do udisksctl status >/dev/null 2>&1 && return 0; sleep 0.1; done
+  # Ready once its manager answers: udisksctl status answers before that, and
+  # a loop-setup asked of it then fails.
+  for _ in $(seq 100); do
+    dbus-send --system --print-reply --dest=org.freedesktop.UDisks2 \
+      /org/freedesktop/UDisks2/Manager org.freedesktop.DBus.Properties.Get \
+      string:org.freedesktop.UDisks2.Manager string:Version >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
   fail "udisksd did not answer"
 }
 
