@@ -64,6 +64,21 @@ private:
     HANDLE handle_;
 };
 
+// The folder that holds a name: the held root itself, borrowed, or a folder
+// beneath it, opened for the name and closed with it.
+class FolderOfName {
+public:
+    FolderOfName() = default;
+    explicit FolderOfName(HANDLE root) : handle_(root) {}
+    explicit FolderOfName(OwnedHandle opened) : owned_(std::move(opened)), handle_(owned_.Get()) {}
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+
+private:
+    OwnedHandle owned_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
 // What a relative open gave: the handle, or the status that refused it.
 struct Opened {
     OwnedHandle handle;
@@ -152,23 +167,16 @@ struct Destination::Impl {
 
     // The held folder that holds the name (the root itself, or a folder
     // beneath it checked as the files are), and the name's last part.
-    std::pair<OwnedHandle, std::wstring> ParentOf(const std::wstring& name) const {
+    std::pair<FolderOfName, std::wstring> ParentOf(const std::wstring& name) const {
         const std::size_t slash = name.find_last_of(L"\\/");
-        if (slash == std::wstring::npos) {
-            HANDLE copy = nullptr;
-            const HANDLE process = ::GetCurrentProcess();
-            if (!::DuplicateHandle(process, root.Get(), process, &copy, 0, FALSE,
-                                   DUPLICATE_SAME_ACCESS))
-                return {OwnedHandle(), name};
-            return {OwnedHandle(copy), name};
-        }
+        if (slash == std::wstring::npos) return {FolderOfName(root.Get()), name};
         Opened folder =
             OpenRelative(root.Get(), name.substr(0, slash),
                          FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
                          kShareAll, kFileOpen, FILE_DIRECTORY_FILE);
         if (!folder.handle.Valid() || !OnHeldVolume(folder.handle.Get(), true))
-            return {OwnedHandle(), std::wstring()};
-        return {std::move(folder.handle), name.substr(slash + 1)};
+            return {FolderOfName(), std::wstring()};
+        return {FolderOfName(std::move(folder.handle)), name.substr(slash + 1)};
     }
 
     enum class Entry { Free, RegularFile, Other };
