@@ -1,9 +1,15 @@
 // The held destination on Windows: a handle to the root folder, with its
-// volume's serial number and the folder's file index. Files are opened by
-// NtCreateFile relative to the held handle (or to the held folder that holds
-// them), never as a reparse point, and each opened handle must lie on the
-// held volume: under Wine a Unix link on the stick is followed, but the
-// handle then shows the volume of the file it reaches.
+// volume's serial number, the folder's file index and its device path. Files
+// are opened by NtCreateFile relative to the held handle (or to the held
+// folder that holds them), never as a reparse point, and each opened handle
+// must lie beneath the held root: its final path in the system's device form
+// (\Device\HarddiskVolume5\a.bin) begins with the root's. That path is the
+// one the system resolved, volume device included: a folder part that was a
+// mount point or a link to another volume shows another device there, and
+// under Wine, which follows a Unix link on the stick, the handle shows the
+// path of the file the link reaches (and a nested mount has none). The serial
+// number is what tells another stick behind the same letter once the root's
+// path is opened afresh (StillHeld).
 #include "platform/win32/WindowsApi.h"
 
 #include <utility>
@@ -108,9 +114,10 @@ Opened OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
     return opened;
 }
 
-// Where a file is: the serial number of its volume and its index there. Each
-// is asked for on its own: the volume's is the costly question (under Wine
-// about half a millisecond), and a file's attributes or index cost nothing.
+// Where a file is: the serial number of its volume, its index there, its
+// device path. Each is asked for on its own: the volume's serial is the
+// costly question (under Wine about half a millisecond, the device path
+// about a fifth of one), and a file's attributes or index cost nothing.
 bool VolumeSerialOf(HANDLE handle, DWORD& serial) {
     // FILE_FS_VOLUME_INFORMATION: creation time, serial number, the label.
     struct {
@@ -127,6 +134,18 @@ bool VolumeSerialOf(HANDLE handle, DWORD& serial) {
     if (status < 0 && status != kStatusBufferOverflow) return false;
     serial = volume.serialNumber;
     return true;
+}
+
+bool DevicePathOf(HANDLE handle, std::wstring& path) {
+    path.resize(MAX_PATH);
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(
+            handle, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_NT);
+        if (n == 0) return false;
+        const bool fits = n < path.size();
+        path.resize(n);  // the length, or the room it needs with its terminator
+        if (fits) return true;
+    }
 }
 
 bool FileIndexOf(HANDLE handle, LONGLONG& index) {
@@ -153,16 +172,19 @@ struct Destination::Impl {
     std::wstring path;
     DWORD serial = 0;
     LONGLONG index = 0;
+    std::wstring devicePath;  // the root's, ending in '\'
 
-    // A file of the held volume that is no link or reparse point.
+    // A file beneath the held root on its volume that is no link or reparse
+    // point.
     bool OnHeldVolume(HANDLE handle, bool folder) const {
         DWORD attributes = 0;
-        DWORD volume = 0;
+        std::wstring path;
         if (!AttributesOf(handle, attributes) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
             return false;
         const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (folder ? !isFolder : isFolder || ::GetFileType(handle) != FILE_TYPE_DISK) return false;
-        return VolumeSerialOf(handle, volume) && volume == serial;
+        return DevicePathOf(handle, path) && path.size() > devicePath.size() &&
+               path.compare(0, devicePath.size(), devicePath) == 0;
     }
 
     // The held folder that holds the name (the root itself, or a folder
@@ -221,10 +243,12 @@ bool Destination::Hold(const std::wstring& root) {
                  impl.root) ||
         OpenRoot(root, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES, impl.root);
     if (!opened || !VolumeSerialOf(impl.root.Get(), impl.serial) ||
-        !FileIndexOf(impl.root.Get(), impl.index)) {
+        !FileIndexOf(impl.root.Get(), impl.index) ||
+        !DevicePathOf(impl.root.Get(), impl.devicePath)) {
         impl.root.Reset();
         return false;
     }
+    if (impl.devicePath.back() != L'\\') impl.devicePath += L'\\';
     return true;
 }
 
