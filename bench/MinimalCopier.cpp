@@ -12,6 +12,7 @@ constexpr ULONG kOpenExisting = 1;  // FILE_OPEN
 constexpr ULONG kCreateNew = 2;     // FILE_CREATE
 constexpr NTSTATUS kNotFound = static_cast<NTSTATUS>(0xC0000034);
 constexpr DWORD kBlock = 256 * 1024;
+constexpr DWORD kStep = 512;
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 using CreateCall = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
@@ -99,16 +100,30 @@ HANDLE OpenForWriting(const Root& root, const std::wstring& name, bool mustBeFre
     return file;
 }
 
+// The source's bytes moved to the copy in the copy's cleared 512-byte steps,
+// read and written in whole blocks.
+void MoveInSteps(const char* in, char* out, DWORD count) {
+    char step[kStep];
+    for (DWORD at = 0; at < count; at += kStep) {
+        const DWORD n = count - at < kStep ? count - at : kStep;
+        std::memset(step, 0, kStep);
+        std::memcpy(step, in + at, n);
+        std::memcpy(out + at, step, n);
+    }
+}
+
 bool Copy(const std::wstring& source, const Root& root, const std::wstring& name, bool mustBeFree,
-          char* buffer) {
+          char* in, char* out) {
     const HANDLE from = ::CreateFileW(source.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (from == INVALID_HANDLE_VALUE) return false;
     const HANDLE to = OpenForWriting(root, name, mustBeFree);
     bool ok = to != INVALID_HANDLE_VALUE;
     DWORD got = 0, put = 0;
-    while (ok && (ok = ::ReadFile(from, buffer, kBlock, &got, nullptr)) && got > 0)
-        ok = ::WriteFile(to, buffer, got, &put, nullptr) && put == got;
+    while (ok && (ok = ::ReadFile(from, in, kBlock, &got, nullptr)) && got > 0) {
+        MoveInSteps(in, out, got);
+        ok = ::WriteFile(to, out, got, &put, nullptr) && put == got;
+    }
     ok = ok && ::FlushFileBuffers(to);
     ::CloseHandle(from);
     if (to != INVALID_HANDLE_VALUE) ok = ::CloseHandle(to) && ok;
@@ -180,10 +195,11 @@ bool Run(const std::wstring& update, Root& root, const std::vector<std::wstring>
 
     const std::wstring manifest = L"verup.inf", copy = L"VUBENCH0.TMP";
     if (!StillHeld(root) || !Remove(root, manifest) ||
-        !Copy(update + manifest, root, copy, true, buffer))
+        !Copy(update + manifest, root, copy, true, buffer, medium))
         return false;
     for (const std::wstring& name : names)
-        if (!StillHeld(root) || !Copy(update + name, root, name, false, buffer)) return false;
+        if (!StillHeld(root) || !Copy(update + name, root, name, false, buffer, medium))
+            return false;
     if (!StillHeld(root) || !ReadsBack(update + manifest, root, copy, medium, buffer)) return false;
     for (const std::wstring& name : names)
         if (!ReadsBack(update + name, root, name, medium, buffer)) return false;

@@ -4,9 +4,11 @@
 // nothing else (no worker thread, no posts, no file layer).
 //
 // The work: the manifest and every file it names, copied from the update
-// folder into the drive's root, each flushed; then every copy read back past
-// the cache (unbuffered, aligned blocks) and compared with its source; then
-// the manifest's copy renamed into place and the root flushed.
+// folder into the drive's root in the job's cleared 512-byte steps (read and
+// written in 256 KiB blocks, as the job's file layer does), each flushed;
+// then every copy read back past the cache (unbuffered, aligned blocks) and
+// compared with its source; then the manifest's copy renamed into place and
+// the root flushed.
 //
 // The checks, each at the job's moments and in the cheapest form found that
 // still refuses what the job's refuses:

@@ -27,7 +27,11 @@
 # - windows (Windows): the Copy windows' own time, press to box less the
 #   time the progress dialog was shown (the job, the start timer and the
 #   pause), against a plain Win32 program that shows the same three windows
-#   from the program's templates (minimal_windows), measured the same way.
+#   from the program's templates (minimal_windows), measured the same way;
+#   once as measured, once without the worker thread's fixed polls that fall
+#   into that time and that the peer, having no worker, does not make: at
+#   least 14 ms (5 ms until the new worker is parked, 3 ms after the job's
+#   busy flag, 3 ms until the worker has ended and 3 ms more).
 #
 # Under Wine the read-back reads the page cache (Wine opens unbuffered files
 # without O_DIRECT), which the direct read of the peer does not. Needs root
@@ -188,12 +192,13 @@ jobs_vs_copier=()
 if [ $target = windows ]; then
   rm -f "$stick"/*
   update="Z:${program//\//\\}\\PROG\\"
-  wine "$job_bench" "$update" 'E:\' "$rounds" >"$work/jobs" 2>/dev/null </dev/null
+  # Its rounds are short: three for each of the program's.
+  wine "$job_bench" "$update" 'E:\' $((3 * rounds)) >"$work/jobs" 2>/dev/null </dev/null
   while read -r job copier; do
     ut_say "copy job $job s, minimal copier $copier s"
     jobs_vs_copier+=("$job $copier")
   done <"$work/jobs"
-  [ ${#jobs_vs_copier[@]} -eq "$rounds" ] || { ut_say "job_bench failed"; exit 1; }
+  [ ${#jobs_vs_copier[@]} -eq $((3 * rounds)) ] || { ut_say "job_bench failed"; exit 1; }
 fi
 
 # ratio_line TEXT: the median and range of the ratios read one a line.
@@ -213,4 +218,6 @@ if [ $target = windows ]; then
     ratio_line "same checks: copy job / minimal Win32 copier with the same checks"
   per_round "$rounds" "${windows[@]}" "${minimal_windows[@]}" | awk '{ print $1 / $2 }' |
     ratio_line "windows: the Copy windows' own time / a minimal Win32 program's"
+  per_round "$rounds" "${windows[@]}" "${minimal_windows[@]}" | awk '{ print ($1 - 0.014) / $2 }' |
+    ratio_line "windows without the worker's fixed 14 ms of polls / a minimal Win32 program's"
 fi
