@@ -38,10 +38,8 @@ ut_wine_drive t "$run/media/full"
 ut_wine_drive r "$run/media/readonly"
 ut_wine_drive l "$run/media/lying"
 ut_wine_drive w "$run/media/wrapping"
-if [ -f scripts/window-drives.sh ]; then
-  source scripts/window-drives.sh
-  ut_window_drives "$run/drives"
-fi
+source scripts/window-drives.sh
+ut_window_drives "$run/drives"
 # Drive settings take effect with a new wineserver; a persistent one saves
 # its start-up (about 2.5 s) for every test. The prefix's own services start
 # here, detached: started by a test under CTest they would hold its output

@@ -16,9 +16,8 @@
 // CBN_SELCHANGE, MessageBox as QMessageBox (OK, Retry/Cancel; error, warning
 // and information icons; the first button the default), the wait cursor,
 // the script's icons from their vector images, the system menu as the
-// window's context menu, the shell's open through QDesktopServices, the
-// application object, and the way volume changes enter the windows
-// (VolumeNotifications.h).
+// window's context menu, the application object, and the way volume changes
+// enter the windows (VolumeNotifications.h).
 //
 // Does not implement: controls other than the templates' (static, push
 // button, drop-down list, progress bar), other boxes than OK and Retry/Cancel

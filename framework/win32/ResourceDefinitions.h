@@ -3,9 +3,7 @@
 // so that no file outside platform/win32 includes a Windows header.
 #pragma once
 
-#include "platform/win32/WindowsApi.h"
-
-#include <winver.h>
+#include "platform/win32/WindowsApi.h"  // <windows.h> brings <winver.h> for the version block
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

@@ -14,6 +14,9 @@
 //   removable or usb/mmc/memstick/firewire block device) lettered E: onward
 //   in mount order, a drive's root its mount point; the mount table watched
 //   through libmount (Volumes.h says how an event loop delivers the changes);
+// - Eject.h: UDisks2 on the system bus through sd-bus (Udisks.h holds what it
+//   decides); without a bus or UDisks2, root's own unmount, never lazy or
+//   forced; a volume that is no block device is never unmounted;
 // - Shell.h, in builds with windows, through the desktop (QDesktopServices).
 // Does not implement: the dialog framework and WindowHandle.h's PostMessage;
 // those are the Qt backend's (framework/qt/QtBackend.h). A build without
