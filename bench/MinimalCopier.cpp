@@ -17,7 +17,8 @@ constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 using CreateCall = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
                                     PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
-using SetCall = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, int);
+// NtSetInformationFile and NtQueryVolumeInformationFile.
+using InformationCall = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, int);
 
 void* Ntdll(const char* name) {
     return reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), name));
@@ -177,11 +178,75 @@ bool Rename(const Root& root, const std::wstring& from, const std::wstring& to) 
     rename->RootDirectory = root.handle;
     rename->FileNameLength = static_cast<DWORD>(to.size() * 2);
     std::memcpy(rename->FileName, to.c_str(), to.size() * 2);
-    static const auto set = reinterpret_cast<SetCall>(Ntdll("NtSetInformationFile"));
+    static const auto set = reinterpret_cast<InformationCall>(Ntdll("NtSetInformationFile"));
     IO_STATUS_BLOCK io;
     ok = ok && set(file, &io, rename, static_cast<ULONG>(record.size()), 10) >= 0;
     ::CloseHandle(file);
     return ok;
+}
+
+// What a name takes from the volume: its source's bytes, and the bytes the
+// regular file there gives back when it is emptied (none when other names
+// keep it). False when the source does not open or the name could take no
+// file.
+bool NeedOf(const std::wstring& source, const Root& root, const std::wstring& name,
+            ULONGLONG& bytes, ULONGLONG& freed) {
+    const HANDLE from = ::CreateFileW(source.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER size;
+    const bool sized = from != INVALID_HANDLE_VALUE && ::GetFileSizeEx(from, &size);
+    if (from != INVALID_HANDLE_VALUE) ::CloseHandle(from);
+    if (!sized) return false;
+    bytes = static_cast<ULONGLONG>(size.QuadPart);
+    freed = 0;
+    HANDLE there = INVALID_HANDLE_VALUE;
+    const NTSTATUS status = OpenBeneath(root, name, 0, kOpenExisting, 0, there);
+    if (status == kNotFound) return true;
+    if (status < 0) return false;
+    FILE_STANDARD_INFO standard;
+    const bool ok =
+        IsHeldFile(root, there) &&
+        ::GetFileInformationByHandleEx(there, FileStandardInfo, &standard, sizeof standard);
+    if (ok && standard.NumberOfLinks == 1)
+        freed = static_cast<ULONGLONG>(standard.AllocationSize.QuadPart);
+    ::CloseHandle(there);
+    return ok;
+}
+
+// Before the first change: every source opens with a known size, every name
+// can take a file, the volume takes writes, and the whole update fits its
+// free allocation units with what the files it replaces give back.
+bool Fits(const std::wstring& update, const Root& root, const std::vector<std::wstring>& names) {
+    static const auto query =
+        reinterpret_cast<InformationCall>(Ntdll("NtQueryVolumeInformationFile"));
+    struct {
+        LARGE_INTEGER totalUnits, availableUnits;
+        ULONG sectorsPerUnit, bytesPerSector;
+    } size;
+    struct {
+        ULONG attributes;
+        LONG longestName;
+        ULONG nameBytes;
+        WCHAR name[32];
+    } fileSystem;
+    IO_STATUS_BLOCK io;
+    std::vector<ULONGLONG> bytes(names.size()), freed(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!NeedOf(update + names[i], root, names[i], bytes[i], freed[i])) return false;
+    if (query(root.handle, &io, &size, sizeof size, 3) < 0) return false;  // FileFsSizeInformation
+    const NTSTATUS told = query(root.handle, &io, &fileSystem, sizeof fileSystem, 5);
+    if ((told >= 0 || told == static_cast<NTSTATUS>(0x80000005)) &&
+        (fileSystem.attributes & FILE_READ_ONLY_VOLUME))
+        return false;
+    const ULONGLONG unit = ULONGLONG{size.sectorsPerUnit} * size.bytesPerSector;
+    ULONGLONG units = static_cast<ULONGLONG>(size.availableUnits.QuadPart);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        units += freed[i] / unit;
+        const ULONGLONG needed = (bytes[i] + unit - 1) / unit;
+        if (needed > units) return false;
+        units -= needed;
+    }
+    return true;
 }
 
 bool Run(const std::wstring& update, Root& root, const std::vector<std::wstring>& names,
@@ -194,7 +259,9 @@ bool Run(const std::wstring& update, Root& root, const std::vector<std::wstring>
     if (root.device.back() != L'\\') root.device += L'\\';
 
     const std::wstring manifest = L"verup.inf", copy = L"VUBENCH0.TMP";
-    if (!StillHeld(root) || !Remove(root, manifest) ||
+    std::vector<std::wstring> all{manifest};
+    all.insert(all.end(), names.begin(), names.end());
+    if (!StillHeld(root) || !Fits(update, root, all) || !Remove(root, manifest) ||
         !Copy(update + manifest, root, copy, true, buffer, medium))
         return false;
     for (const std::wstring& name : names)

@@ -14,6 +14,10 @@
 // still refuses what the job's refuses:
 // - the root is opened once and every file relative to that handle, the last
 //   name part never through a reparse point;
+// - before the first change: every source opens with a known size, every name
+//   is free or a regular file of the held volume (what it gives back counted
+//   unless other names keep it), the volume takes writes and the whole update
+//   fits its free allocation units;
 // - before the first change, before each file, before the read-back and after
 //   the commit, the root's path opened afresh must name the held folder (its
 //   file index) on the held volume (its serial number: another stick behind
