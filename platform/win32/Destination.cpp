@@ -427,16 +427,17 @@ system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access ac
     if (access == Access::WriteNew ||
         (access == Access::Write && opened.status == kStatusObjectNameNotFound))
         opened = create();
-    if (opened.handle.Valid() && held.OnHeldVolume(opened.handle.Get(), false) &&
-        access == Access::Write && SharedByOtherNames(opened.handle.Get())) {
+    // Each handle is checked once, as that check is the costly part of an open.
+    bool onHeldVolume = opened.handle.Valid() && held.OnHeldVolume(opened.handle.Get(), false);
+    if (onHeldVolume && access == Access::Write && SharedByOtherNames(opened.handle.Get())) {
         // Emptied, it would empty the files of its other names too.
         opened.handle.Reset();
         if (held.TakeNameFrom(folder.Get(), last)) opened = create();
+        onHeldVolume = opened.handle.Valid() && held.OnHeldVolume(opened.handle.Get(), false);
     }
     if (opened.status == kStatusDiskFull || opened.status == kStatusCannotMake)
         failure = FileErrorCause::DiskFull;
-    if (!opened.handle.Valid() || !held.OnHeldVolume(opened.handle.Get(), false))
-        return system_file::kNoHandle;
+    if (!onHeldVolume) return system_file::kNoHandle;
     // Emptied only once it is known to be a regular file of the held volume.
     if (access == Access::Write && !::SetEndOfFile(opened.handle.Get()))
         return system_file::kNoHandle;
