@@ -9,6 +9,7 @@
 #include "framework/App.h"
 #include "framework/Controls.h"
 #include "framework/Icon.h"
+#include "platform/AppMessages.h"
 #include "platform/ModulePath.h"
 #include "platform/Profile.h"
 #include "platform/Shell.h"
@@ -22,7 +23,7 @@ using namespace ui_driver;
 
 namespace {
 
-constexpr unsigned kProbeMessage = platform::kFirstAppMessage + 7;
+constexpr unsigned kProbeMessage = kAfterAppMessages;
 
 class CProbeDlg : public CDialog {
 public:
