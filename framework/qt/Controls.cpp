@@ -32,25 +32,16 @@ int MoveBar(QProgressBar* bar, int position) {
     return previous;
 }
 
-bool StartsWithIgnoringCase(const QString& text, const QString& prefix) {
-    return text.startsWith(prefix, Qt::CaseInsensitive);
-}
-
-bool EqualIgnoringCase(const QString& text, const QString& other) {
-    return text.compare(other, Qt::CaseInsensitive) == 0;
-}
-
-// The first entry after start, wrapping around, that matches; -1 searches
-// from the first entry.
-template <class Match>
-int Find(const QComboBox* combo, int start, const std::wstring& text, Match match) {
+// The first entry after start, wrapping around, that equals text but for
+// case; -1 searches from the first entry.
+int FindExact(const QComboBox* combo, int start, const std::wstring& text) {
     if (!combo) return kError;
     const int count = combo->count();
     if (start < -1 || start >= count) start = -1;
     const QString wanted = framework::qt::ToQString(text);
     for (int step = 1; step <= count; ++step) {
         const int index = (start + step) % count;
-        if (match(combo->itemText(index), wanted)) return index;
+        if (combo->itemText(index).compare(wanted, Qt::CaseInsensitive) == 0) return index;
     }
     return kError;
 }
@@ -128,14 +119,8 @@ void CComboBox::GetLBText(int index, std::wstring& text) const {
     });
 }
 
-int CComboBox::FindString(int start, const std::wstring& prefix) const {
-    return framework::qt::OnWindowThread(
-        [&] { return Find(Combo(*this), start, prefix, StartsWithIgnoringCase); });
-}
-
 int CComboBox::FindStringExact(int start, const std::wstring& text) const {
-    return framework::qt::OnWindowThread(
-        [&] { return Find(Combo(*this), start, text, EqualIgnoringCase); });
+    return framework::qt::OnWindowThread([&] { return FindExact(Combo(*this), start, text); });
 }
 
 // The bar holds its position within the range, as the Win32 bar does; Qt's

@@ -47,10 +47,6 @@ void CComboBox::GetLBText(int index, std::wstring& text) const {
     text.resize(copied < 0 ? 0 : static_cast<size_t>(copied));
 }
 
-int CComboBox::FindString(int start, const std::wstring& prefix) const {
-    return Send(*this, CB_FINDSTRING, StartParam(start), TextParam(prefix));
-}
-
 int CComboBox::FindStringExact(int start, const std::wstring& text) const {
     return Send(*this, CB_FINDSTRINGEXACT, StartParam(start), TextParam(text));
 }
