@@ -73,7 +73,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 # Instructions opens the PDFs with xdg-open, which starts the desktop's PDF
 # viewer.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, pdf-viewer")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, pdf-viewer, udisks2")
 set(CPACK_UT_LINTIAN_OVERRIDES ${linux_source}/lintian-overrides)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageGenerator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebLayout.cmake)

@@ -73,7 +73,10 @@ void CDelCopyThread::PostProgress(int target, const std::wstring& name) {
 }
 
 void CDelCopyThread::Execute() {
+    m_committedVolume = {};
     const Outcome outcome = Run();
+    // Run has let go of the stick: no handle of ours keeps it busy.
+    if (outcome.result == CR_OK) m_ejectAnswer = platform::EjectVolume(m_committedVolume);
     platform::PostMessage(m_hWndTarget, WM_COPY_DONE, WParamOfResult(outcome.result),
                           TextParam(outcome.text));
     m_bBusy = false;
@@ -87,7 +90,9 @@ CDelCopyThread::Outcome CDelCopyThread::Run() {
     const std::int32_t count =
         ReadUpdateManifest(m_strUpdateFolder + kManifestName, &m_strFileList);
     if (count <= 0) return {count, kManifestName};
-    return CopyListedFiles(destination, count + 1);
+    const Outcome outcome = CopyListedFiles(destination, count + 1);
+    if (outcome.result == CR_OK) m_committedVolume = destination.Volume();
+    return outcome;
 }
 
 std::wstring CDelCopyThread::SourceOf(int slot) const {

@@ -11,10 +11,15 @@
 // been read back from the medium is it renamed to verup.inf. So the stick
 // never holds a verup.inf beside cut or missing files, whatever ends a run,
 // and a failed run removes nothing but the temporary file it made.
+//
+// Once a run has committed the update and closed every handle on the stick
+// (the held root included), it ejects the stick before it reports CR_OK, so
+// that the progress dialog stays up until the stick can really go.
 #include <atomic>
 #include <string>
 
 #include "platform/Destination.h"
+#include "platform/Eject.h"
 #include "platform/WindowHandle.h"
 #include "update/ResultCodes.h"
 #include "update/UpdateManifest.h"
@@ -42,6 +47,9 @@ public:
     std::wstring m_strUpdateFolder;    // ends with a backslash
     std::wstring m_strFailedFile;      // the name posted with a failed copy's WM_COPY_DONE
     FileList m_strFileList;            // this run's names; posted texts point into it
+    // What became of the stick after the last run that reported CR_OK;
+    // written before that run's WM_COPY_DONE.
+    platform::EjectAnswer m_ejectAnswer = platform::EjectAnswer::NoWay;
 
 protected:
     void Execute() override;
@@ -70,4 +78,6 @@ private:
     // The name the manifest's copy has on the drive until the update is
     // committed; empty while this run has made no such file.
     std::wstring m_strManifestCopy;
+    // The volume of this run's committed update, to eject once it is let go.
+    platform::HeldVolume m_committedVolume;
 };

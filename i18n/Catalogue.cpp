@@ -11,8 +11,8 @@ struct CatalogueEntry {
     const wchar_t* text;
 };
 
-// Sorted by number. Base numbers 10000-10025 are English; each other language
-// is the same list at its offset. Characters outside ASCII are written as
+// Sorted by number. Base numbers 10000-10025 and 10100-10104 are English; each
+// other language is the same list at its offset. Characters outside ASCII are written as
 // escapes, U+00A0 (no-break space) among them, so that no editor can change
 // them unseen.
 constexpr CatalogueEntry kCatalogue[] = {
@@ -47,6 +47,13 @@ constexpr CatalogueEntry kCatalogue[] = {
     {10024, L"Copying was completed."},
     {10025, L"Media writing could not be completed."},
 
+    // English: what became of the stick after a completed copy.
+    {10100, L"The USB flash drive can now be removed."},
+    {10101, L"It could not be ejected: it is in use by another program."},
+    {10102, L"It could not be ejected: this user may not eject it."},
+    {10103, L"It could not be ejected: this system offers no way to eject it here."},
+    {10104, L"Use the system's Eject or Safely Remove before you pull it out."},
+
     // French
     {11000, L"Fran\u00E7aise"},
     {11001, L"Mise \u00E0 jour du syst\u00E8me\u00A0pour\u00A0Tavrio"},
@@ -74,6 +81,21 @@ constexpr CatalogueEntry kCatalogue[] = {
     {11023, L"Impossible de copier %s."},
     {11024, L"Copie a \u00E9t\u00E9 achev\u00E9e."},
     {11025, L"\u00C9criture des medias n'a pas pu \u00EAtre compl\u00E9t\u00E9e."},
+
+    // French: what became of the stick after a completed copy.
+    {11100, L"La cl\u00E9 USB peut maintenant \u00EAtre retir\u00E9e."},
+    {11101,
+     L"Elle n'a pas pu \u00EAtre \u00E9ject\u00E9e\u00A0: elle est utilis\u00E9e par un autre "
+     L"programme."},
+    {11102,
+     L"Elle n'a pas pu \u00EAtre \u00E9ject\u00E9e\u00A0: cet utilisateur n'a pas le droit de "
+     L"l'\u00E9jecter."},
+    {11103,
+     L"Elle n'a pas pu \u00EAtre \u00E9ject\u00E9e\u00A0: ce syst\u00E8me n'offre ici aucun moyen "
+     L"de l'\u00E9jecter."},
+    {11104,
+     L"Avant de la d\u00E9brancher, utilisez la commande \u00C9jecter ou Retirer le "
+     L"p\u00E9riph\u00E9rique en toute s\u00E9curit\u00E9 du syst\u00E8me."},
 
     // German
     {12000, L"Deutsch"},
@@ -103,6 +125,17 @@ constexpr CatalogueEntry kCatalogue[] = {
     {12024, L"Kopieren abgeschlossen wurde."},
     {12025, L"Medium wurde nicht komplett beschrieben."},
 
+    // German: what became of the stick after a completed copy.
+    {12100, L"Der USB-Stick kann jetzt entfernt werden."},
+    {12101, L"Er konnte nicht ausgeworfen werden: Er wird von einem anderen Programm verwendet."},
+    {12102, L"Er konnte nicht ausgeworfen werden: Dieser Benutzer darf ihn nicht auswerfen."},
+    {12103,
+     L"Er konnte nicht ausgeworfen werden: Dieses System bietet hier keine M\u00F6glichkeit, ihn "
+     L"auszuwerfen."},
+    {12104,
+     L"Werfen Sie ihn mit Auswerfen oder Sicher entfernen des Systems aus, bevor Sie ihn "
+     L"abziehen."},
+
     // Spanish
     {13000, L"Espa\u00F1ol"},
     {13001, L"Actualizaci\u00F3n del sistema\u00A0para Tavrio"},
@@ -131,6 +164,13 @@ constexpr CatalogueEntry kCatalogue[] = {
     {13024, L"Copia se ha completado."},
     {13025, L"Escritura de Medios no pudo completarse."},
 
+    // Spanish: what became of the stick after a completed copy.
+    {13100, L"Ya puede extraer la memoria USB."},
+    {13101, L"No se pudo expulsar: otro programa la est\u00E1 usando."},
+    {13102, L"No se pudo expulsar: este usuario no puede expulsarla."},
+    {13103, L"No se pudo expulsar: este sistema no ofrece aqu\u00ED ninguna forma de expulsarla."},
+    {13104, L"Use Expulsar o Quitar hardware de forma segura del sistema antes de extraerla."},
+
     // Dutch
     {14000, L"Nederlands"},
     {14001, L"Systeem update voor de Tavrio"},
@@ -158,6 +198,16 @@ constexpr CatalogueEntry kCatalogue[] = {
     {14023, L"Kopi\u00EBren van de %s is mislukt."},
     {14024, L"Het kopi\u00EBren voltooid."},
     {14025, L"Schrijven naar media kon niet worden voltooid."},
+
+    // Dutch: what became of the stick after a completed copy.
+    {14100, L"De USB stick kan nu worden verwijderd."},
+    {14101, L"Hij kon niet worden uitgeworpen: hij wordt door een ander programma gebruikt."},
+    {14102, L"Hij kon niet worden uitgeworpen: deze gebruiker mag hem niet uitwerpen."},
+    {14103,
+     L"Hij kon niet worden uitgeworpen: dit systeem biedt hier geen manier om hem uit te werpen."},
+    {14104,
+     L"Gebruik Uitwerpen of Hardware veilig verwijderen van het systeem voordat u hem eruit "
+     L"trekt."},
 };
 
 constexpr bool IsSortedByNumber() {

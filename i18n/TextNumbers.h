@@ -32,5 +32,15 @@ enum TextNumber : unsigned {
     kCompletedText = 10024,
     kNotCompletedText = 10025,
 
-    kTextNumberEnd  // one past the last base number
+    kTextNumberEnd,  // one past the last base number above
+
+    // What became of the stick after a completed copy: one of the first four
+    // follows kCompletedText, and each "could not be ejected" one is
+    // followed by kEjectYourselfText.
+    kEjectedText = 10100,
+    kEjectInUseText = 10101,
+    kEjectNotAllowedText = 10102,
+    kEjectNoWayText = 10103,
+    kEjectYourselfText = 10104,
+    kEjectTextEnd  // one past the last of them
 };

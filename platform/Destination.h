@@ -5,10 +5,24 @@
 // through a link, never on another volume, and never in whatever the root's
 // path names once the medium has gone (a bare mount-point folder on the
 // system disk, say).
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace platform {
+
+// What a held root was, kept once its handle is closed: the volume to find
+// again (to eject it), and what tells whether the root's path still reaches it.
+struct HeldVolume {
+    std::wstring root;         // as given to Destination::Hold; empty: nothing was held
+    std::uint64_t device = 0;  // Linux: the folder's device number; Windows: its volume's serial
+    std::uint64_t node = 0;    // the folder's inode or file index
+    std::uint64_t mount = 0;   // Linux: the id of the mount it was reached through
+};
+
+// True while the root's path, opened afresh, reaches the folder that was held,
+// on the same volume (and on Linux through the same mount).
+bool StillReachable(const HeldVolume& volume);
 
 class Destination {
 public:
@@ -36,6 +50,8 @@ public:
     bool RenameFile(const std::wstring& from, const std::wstring& to) const;
     // What was renamed or removed in the root folder reaches the medium.
     bool FlushRoot() const;
+    // The volume held now; its root is empty while nothing is held.
+    HeldVolume Volume() const;
 
     // The system half's state, for the file layer.
     struct Impl;

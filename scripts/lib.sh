@@ -11,6 +11,7 @@ UT_PACKAGES=(
   fuse3 libfuse3-dev
   qt6-base-dev libqt6svg6
   python3-pyatspi at-spi2-core dbus-x11
+  udisks2 udev polkitd dbus libsystemd-dev
   pkg-config libmount-dev libudev-dev libx11-dev libxtst-dev e2fsprogs dosfstools dpkg-dev xdg-utils file
   lintian desktop-file-utils appstream man-db
 )

@@ -13,6 +13,7 @@
 #include "platform/Shell.h"
 #include "ui/AboutDlg.h"
 #include "ui/CopyDlg.h"
+#include "ui/CopyResultText.h"
 #include "ui/DriveList.h"
 #include "ui/IconPlacement.h"
 #include "ui/resource.h"
@@ -199,7 +200,8 @@ void C542UpdateToolDlg::OnClickedCopy() {
     }
     copy.SetUpdateFolder(folder + kUpdateFolderName);
     if (copy.DoModal() == CR_OK)
-        ShowBox(kCompletedText, kConfirmCaption, mb::IconInformation);
+        MessageBox(CompletedText(m_nLangOffset, copy.m_thread.m_ejectAnswer),
+                   LoadLangString(m_nLangOffset, kConfirmCaption), mb::IconInformation | mb::Ok);
     else
         ShowBox(kNotCompletedText, kErrorCaption, mb::IconError);
 

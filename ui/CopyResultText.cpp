@@ -1,5 +1,7 @@
 #include "ui/CopyResultText.h"
 
+#include "i18n/LangString.h"
+
 CopyResultText CopyResultTextOf(CopyResult result) {
     switch (result) {
     case CR_OK: return {};
@@ -11,4 +13,20 @@ CopyResultText CopyResultTextOf(CopyResult result) {
     case CR_DISK_FULL: return {kDiskFullText, kErrorCaption};
     default: return {kCopyFailedText, kErrorCaption};
     }
+}
+
+std::wstring CompletedText(std::int32_t langOffset, platform::EjectAnswer eject) {
+    using platform::EjectAnswer;
+    TextNumber why = kEjectNoWayText;
+    switch (eject) {
+    case EjectAnswer::Ejected: why = kEjectedText; break;
+    case EjectAnswer::InUse: why = kEjectInUseText; break;
+    case EjectAnswer::NotAllowed: why = kEjectNotAllowedText; break;
+    case EjectAnswer::NoWay: why = kEjectNoWayText; break;
+    }
+    std::wstring text =
+        LoadLangString(langOffset, kCompletedText) + L"\n" + LoadLangString(langOffset, why);
+    if (eject != EjectAnswer::Ejected)
+        text += L" " + LoadLangString(langOffset, kEjectYourselfText);
+    return text;
 }

@@ -177,17 +177,40 @@ bool Destination::Hold(const std::wstring& root) {
     return true;
 }
 
+namespace {
+
+// A path reaches only mounts that are still attached (a lazily unmounted one
+// is not), and a held descriptor keeps its mount's id from going to another
+// mount: the same mount id means the volume is still mounted here.
+bool PathReaches(const std::string& path, const FolderIdentity& held) {
+    const Fd fresh(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    FolderIdentity now;
+    if (fresh.Get() == kNoFd || !IdentityOf(fresh.Get(), now)) return false;
+    return now.device == held.device && now.inode == held.inode && now.mountId == held.mountId;
+}
+
+}  // namespace
+
 bool Destination::StillHeld() const {
     const Impl& impl = *impl_;
     if (impl.root.Get() == kNoFd || !Answers(impl.root.Get())) return false;
-    const Fd fresh(::open(impl.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-    FolderIdentity now;
-    if (fresh.Get() == kNoFd || !IdentityOf(fresh.Get(), now)) return false;
-    // A path reaches only mounts that are still attached (a lazily unmounted
-    // one is not), and the held descriptor keeps its mount's id from going to
-    // another mount: the same mount id means the volume is still mounted here.
-    return now.device == impl.identity.device && now.inode == impl.identity.inode &&
-           now.mountId == impl.identity.mountId;
+    return PathReaches(impl.path, impl.identity);
+}
+
+HeldVolume Destination::Volume() const {
+    const Impl& impl = *impl_;
+    if (impl.root.Get() == kNoFd) return {};
+    return {posix::WidePath(impl.path), impl.identity.device, impl.identity.inode,
+            impl.identity.mountId};
+}
+
+bool StillReachable(const HeldVolume& volume) {
+    if (volume.root.empty()) return false;
+    FolderIdentity held;
+    held.device = static_cast<dev_t>(volume.device);
+    held.inode = static_cast<ino_t>(volume.node);
+    held.mountId = volume.mount;
+    return PathReaches(posix::LocalPath(volume.root), held);
 }
 
 bool Destination::RemoveFile(const std::wstring& name) const {

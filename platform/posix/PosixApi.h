@@ -14,6 +14,9 @@
 //   removable or usb/mmc/memstick/firewire block device) lettered E: onward
 //   in mount order, a drive's root its mount point; VolumeWatcher.h, the
 //   mount table watched through libmount for an event loop;
+// - Eject.h: UDisks2 on the system bus through sd-bus (Udisks.h holds what it
+//   decides); without a bus or UDisks2, root's own unmount, never lazy or
+//   forced; a volume that is no block device is never unmounted;
 // - WindowHandle.h: posts handed to the receivers that the window backend
 //   (framework/qt/) registers for its windows;
 // - Shell.h: the system's opener (xdg-open), whose exit status tells whether

@@ -220,15 +220,38 @@ bool Destination::Hold(const std::wstring& root) {
     return true;
 }
 
+namespace {
+
+// Whether the path, opened afresh, names the folder of that index on the
+// volume of that serial. Under Wine a drive whose file system was unmounted
+// still opens, as the bare folder left behind: the serial can stay the same,
+// the index does not.
+bool PathReaches(const std::wstring& path, DWORD heldSerial, LONGLONG heldIndex) {
+    OwnedHandle fresh;
+    LONGLONG index = 0;
+    DWORD serial = 0;
+    return OpenRoot(path, FILE_READ_ATTRIBUTES, fresh) && FileIndexOf(fresh.Get(), index) &&
+           index == heldIndex && VolumeSerialOf(fresh.Get(), serial) && serial == heldSerial;
+}
+
+}  // namespace
+
 bool Destination::StillHeld() const {
     const Impl& impl = *impl_;
     LONGLONG held = 0;
     if (!impl.root.Valid() || !FileIndexOf(impl.root.Get(), held)) return false;
-    OwnedHandle fresh;
-    LONGLONG index = 0;
-    DWORD serial = 0;
-    return OpenRoot(impl.path, FILE_READ_ATTRIBUTES, fresh) && FileIndexOf(fresh.Get(), index) &&
-           index == impl.index && VolumeSerialOf(fresh.Get(), serial) && serial == impl.serial;
+    return PathReaches(impl.path, impl.serial, impl.index);
+}
+
+HeldVolume Destination::Volume() const {
+    const Impl& impl = *impl_;
+    if (!impl.root.Valid()) return {};
+    return {impl.path, impl.serial, static_cast<std::uint64_t>(impl.index), 0};
+}
+
+bool StillReachable(const HeldVolume& volume) {
+    return !volume.root.empty() && PathReaches(volume.root, static_cast<DWORD>(volume.device),
+                                               static_cast<LONGLONG>(volume.node));
 }
 
 bool Destination::RemoveFile(const std::wstring& name) const {

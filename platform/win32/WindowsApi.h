@@ -9,7 +9,9 @@
 // - Thread.h (threads from the C runtime, events, the wait on two events),
 //   SystemFile.h (reads from the medium unbuffered, with VirtualAlloc'd
 //   buffers; \\?\ for long paths), Destination.h, Text.h (the thread's ANSI
-//   code page), Drives.h, Profile.h, ModulePath.h, Shell.h.
+//   code page), Drives.h, Profile.h, ModulePath.h, Shell.h;
+// - Eject.h: the system's safe removal (cfgmgr32 and setupapi looked up when
+//   first needed), else a dismount and media eject of the volume.
 // Does not implement: the portable halves written once above it (File.cpp,
 // MediumFile.cpp), nor anything the tests alone use (that is in
 // tests/support/win32/).
@@ -31,9 +33,12 @@
 #define DECLSPEC_IMPORT
 #include <windows.h>
 
+#include <cfgmgr32.h>
 #include <commctrl.h>
 #include <dbt.h>
+#include <setupapi.h>
 #include <shellapi.h>
+#include <winioctl.h>
 #include <winternl.h>
 
 // Sent from Windows 8.1 on to per-monitor aware programs; the headers give

@@ -23,9 +23,12 @@
 #include "support/WaitUntil.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include "platform/Drives.h"
+#include "platform/posix/MountTable.h"
 #include "support/MountNamespace.h"
 #endif
 #ifdef UT_FUSE_MEDIA
@@ -595,6 +598,85 @@ TEST(CopyJobRunTest, AStickPulledAfterItWasFoundReadyIsNoDestination) {
         EXPECT_EQ(posts.back(), Done(CR_NO_MEDIA));
         EXPECT_EQ(inFolder, std::set<std::string>{}) << "nothing at the stick's path";
         EXPECT_EQ(inElsewhere, std::set<std::string>{}) << "nothing elsewhere";
+    }
+}
+
+// Whether anything is mounted at the folder now.
+bool MountedAt(const fs::path& folder) {
+    const auto table = platform::posix::ReadMountTable();
+    return std::any_of(table.begin(), table.end(),
+                       [&](const auto& m) { return m.target == folder.string(); });
+}
+
+// Once the update is committed the run lets go of the stick and ejects it
+// before it reports CR_OK; here there is no system bus, so root unmounts it
+// itself and anyone else is told there is no way. A handle that the run kept
+// open on the stick would make the unmount fail as busy.
+TEST(CopyJobEjectTest, TheStickIsEjectedOnceNothingHoldsIt) {
+    using platform::EjectAnswer;
+    const std::string error = testing_support::EnterPrivateMediaNamespace();
+    UT_SKIP_UNLESS(error.empty(), error << "; that needs root");
+    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/run/ut-no-system-bus", 1);
+    const struct {
+        const char* what;
+        bool blockDevice;  // an ext4 image on a loop device, else a memory file system
+        bool fileHeldOpen;
+        bool asOtherUser;
+        EjectAnswer answer;
+    } cases[] = {
+        {"a stick that nothing holds", true, false, false, EjectAnswer::Ejected},
+        {"a file held open on the stick", true, true, false, EjectAnswer::InUse},
+        {"a user who is not root", true, false, true, EjectAnswer::NoWay},
+        {"no block device", false, false, false, EjectAnswer::NoWay},
+    };
+    const fs::path image = "/media/ut-eject.ext4";
+    const fs::path stick = "/media/ut-eject";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder temp;
+        fs::permissions(temp.Path(), fs::perms::all);
+        const Folders folders{temp.Path() / "PROG", stick};
+        fs::create_directories(folders.update);
+        ThreeFiles(folders);
+        fs::create_directories(stick);
+        const std::string mount =
+            c.blockDevice
+                ? "truncate -s 8M " + image.string() + " && mkfs.ext4 -q -F " + image.string() +
+                      " && mount -o loop " + image.string() + " " + stick.string()
+                : "mount -t tmpfs -o size=1m ut-eject " + stick.string();
+        ASSERT_EQ(std::system((mount + " >/dev/null 2>&1").c_str()), 0) << mount;
+        fs::create_directory(stick / "sub");
+        fs::permissions(stick, fs::perms::all);
+        fs::permissions(stick / "sub", fs::perms::all);
+        const int held = c.fileHeldOpen ? ::open((stick / "mine.txt").c_str(),
+                                                 O_WRONLY | O_CREAT | O_CLOEXEC, 0644)
+                                        : -1;
+
+        CDelCopyThread job;
+        if (c.asOtherUser) {
+            ASSERT_EQ(::seteuid(65534), 0) << std::strerror(errno);
+        }
+        const auto posts = Decode(RunJob(job, testing_support::FolderText(stick),
+                                         testing_support::FolderText(folders.update)));
+        const bool rootAgain = !c.asOtherUser || ::seteuid(0) == 0;
+        ASSERT_TRUE(rootAgain) << std::strerror(errno);
+        if (held >= 0) ::close(held);
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back(), Done(CR_OK));
+        EXPECT_EQ(job.m_ejectAnswer, c.answer);
+        EXPECT_EQ(MountedAt(stick), c.answer != EjectAnswer::Ejected) << "the mount table";
+
+        // The update is whole on the stick, read from a fresh mount where it went.
+        if (!MountedAt(stick)) {
+            const std::string again = "mount -o loop " + image.string() + " " + stick.string();
+            ASSERT_EQ(std::system(again.c_str()), 0) << again;
+        }
+        for (const char* name : {"verup.inf", "a.bin", "b.bin", "sub/c.bin"})
+            EXPECT_TRUE(testing_support::ReadBytes(stick / name) ==
+                        testing_support::ReadBytes(folders.update / name))
+                << name;
+        ASSERT_EQ(::umount2(stick.c_str(), 0), 0) << std::strerror(errno);
+        fs::remove(image);
     }
 }
 #endif

@@ -14,6 +14,7 @@
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "support/WindowDriver.h"
+#include "ui/CopyResultText.h"
 #include "ui/DriveList.h"
 #include "ui/resource.h"
 
@@ -64,7 +65,8 @@ TEST_F(InstalledProgramTest, CopiesTheUpdateDataOntoTheDriveAndCloses) {
     const WindowHandle box = WaitForDialog(ui, main);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(WindowText(box), L"Confirm");
-    EXPECT_EQ(ControlText(box, kMessageBoxTextId), L"Copying was completed.");
+    // The drive is a folder, which no system ejects, and the box says so.
+    EXPECT_EQ(ControlText(box, kMessageBoxTextId), CompletedText(0, EjectAnswer::NoWay));
     ASSERT_TRUE(MouseClick(box, cmd::Ok));
     EXPECT_TRUE(WaitUntilGone(box));
 

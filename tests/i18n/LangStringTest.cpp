@@ -6,14 +6,25 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "i18n/Languages.h"
+#include "i18n/TextNumbers.h"
 
 namespace {
 
 constexpr unsigned kFirstBase = 10000;
 constexpr unsigned kBaseCount = 26;
 constexpr wchar_t kNoBreakSpace = L'\u00A0';
+
+// Every base number that holds a text: the numbered texts, and what the
+// completed box says of the stick.
+std::vector<unsigned> StoredBases() {
+    std::vector<unsigned> bases;
+    for (unsigned base = kFirstBase; base < kFirstBase + kBaseCount; ++base) bases.push_back(base);
+    for (unsigned base = kEjectedText; base < kEjectTextEnd; ++base) bases.push_back(base);
+    return bases;
+}
 
 bool IsFormatText(unsigned base) { return base >= 10018 && base <= 10023; }
 
@@ -53,8 +64,10 @@ TEST(LangStringTest, LooksUpByOffsetAndBase) {
 
 TEST(LangStringTest, OnlyTheStoredNumbersHoldTexts) {
     for (unsigned number = 0; number < 20000; ++number) {
-        const bool stored =
-            number == 101 || (number >= kFirstBase && number < 15000 && number % 1000 < kBaseCount);
+        const std::vector<unsigned> bases = StoredBases();
+        const bool stored = number == 101 || (number >= kFirstBase && number < 15000 &&
+                                              std::count(bases.begin(), bases.end(),
+                                                         kFirstBase + number % 1000) == 1);
         EXPECT_EQ(!LoadLangString(0, number).empty(), stored) << number;
     }
 }
@@ -72,7 +85,7 @@ TEST(LangStringTest, LanguagesAreListedInTableOrder) {
 
 TEST(LangStringTest, TextsUseLatin1AndLineFeedsOnlyInTheNotReadyTexts) {
     for (const auto offset : kLangOffsets) {
-        for (unsigned base = kFirstBase; base < kFirstBase + kBaseCount; ++base) {
+        for (const unsigned base : StoredBases()) {
             const std::wstring text = LoadLangString(offset, base);
             const bool twoLines = base == 10018 && offset != 4000;
             EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), twoLines ? 1 : 0)
@@ -101,7 +114,7 @@ TEST(LangStringTest, NoBreakSpacesStandWhereALineMustNotBreak) {
         EXPECT_NE(text.find(c.around), std::wstring::npos) << c.number;
     }
     for (const unsigned englishOrDutch : {0u, 4000u}) {
-        for (unsigned base = kFirstBase; base < kFirstBase + kBaseCount; ++base) {
+        for (const unsigned base : StoredBases()) {
             EXPECT_EQ(LoadLangString(englishOrDutch, base).find(kNoBreakSpace), std::wstring::npos)
                 << base;
         }
@@ -118,7 +131,7 @@ TEST(LangStringTest, LanguageLabelsEndInASpace) {
 
 TEST(LangStringTest, ExactlyTheFileAndDriveMessagesTakeOneArgument) {
     for (const auto offset : kLangOffsets) {
-        for (unsigned base = kFirstBase; base < kFirstBase + kBaseCount; ++base) {
+        for (const unsigned base : StoredBases()) {
             const std::wstring text = LoadLangString(offset, base);
             EXPECT_EQ(CountOf(text, L"%s"), IsFormatText(base) ? 1u : 0u) << offset + base;
             EXPECT_EQ(CountOf(text, L"%"), CountOf(text, L"%s")) << offset + base;

@@ -23,7 +23,7 @@ fi
 dpkg-deb -f "$deb" Depends | grep -qw libqt6svg6 ||
   fail "the .deb does not depend on libqt6svg6, which draws the program's icon"
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for needed in xdg-utils pdf-viewer; do
+for needed in xdg-utils pdf-viewer udisks2; do
   [[ ", $recommends," == *", $needed,"* ]] || fail "the .deb does not recommend $needed: Recommends: $recommends"
 done
 

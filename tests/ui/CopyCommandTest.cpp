@@ -24,6 +24,7 @@
 #include "support/TestFiles.h"
 #include "tools/ManifestWriter.h"
 #include "ui/CopyDlg.h"
+#include "ui/CopyResultText.h"
 #include "ui/DriveList.h"
 #include "ui/WindowTest.h"
 #include "ui/resource.h"
@@ -158,6 +159,13 @@ Box BoxOf(std::int32_t offset, TextNumber textBase, TextNumber captionBase, BoxI
             LoadLangString(offset, captionBase), icon};
 }
 
+// The completed box on the tests' drives: folders or memory file systems,
+// which are no block devices, so the stick is never ejected and the box says so.
+Box CompletedBox(std::int32_t offset) {
+    return {CompletedText(offset, EjectAnswer::NoWay), LoadLangString(offset, kConfirmCaption),
+            BoxIcon::Information};
+}
+
 // Reads the box and presses one of its buttons.
 Box Answer(WindowHandle box, int button) {
     const Box seen{ControlText(box, kMessageBoxTextId), WindowText(box), MessageBoxIcon(box)};
@@ -284,12 +292,14 @@ TEST_F(CopyCommandTest, CopiesTheUpdateDataOntoTheSelectedDriveAndSaysSo) {
         for (int done = 0; done <= files; ++done) steps.push_back(done * kFullBar / files);
         EXPECT_EQ(seen.barSteps, steps);
         EXPECT_TRUE(seen.progressBoxes.empty());
-        EXPECT_EQ(seen.result,
-                  BoxOf(offset, kCompletedText, kConfirmCaption, BoxIcon::Information));
+        EXPECT_EQ(seen.result, CompletedBox(offset));
         ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
     }
-    EXPECT_EQ(BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information),
-              (Box{L"Copying was completed.", L"Confirm", BoxIcon::Information}));
+    EXPECT_EQ(
+        CompletedBox(0),
+        (Box{L"Copying was completed.\nIt could not be ejected: this system offers no way to "
+             L"eject it here. Use the system's Eject or Safely Remove before you pull it out.",
+             L"Confirm", BoxIcon::Information}));
 }
 
 TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows) {
@@ -444,7 +454,7 @@ TEST_F(CopyCommandTest, EnterAndEscapeWhileTheCopyRunsDoNotEndIt) {
             });
         });
         EXPECT_TRUE(seen.progressBoxes.empty());
-        EXPECT_EQ(seen.result, BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
+        EXPECT_EQ(seen.result, CompletedBox(0));
         ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
     }
 }
@@ -455,8 +465,7 @@ TEST_F(CopyCommandTest, TheDriveCopiedToIsSelectedAgainAfterTheListIsRebuilt) {
     RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
         ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 0);
         PickComboEntry(main, IDC_COMBO_DRIVE, 1);
-        EXPECT_EQ(PressCopy(ui, main).result,
-                  BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
+        EXPECT_EQ(PressCopy(ui, main).result, CompletedBox(0));
         ExpectDrives(main, {DriveRoot(L'E'), DriveRoot(L'F')}, 1);
     });
     ExpectDriveHolds(mediumFolderF, update, AllCopiedNames());
@@ -490,7 +499,7 @@ TEST_F(CopyCommandTest, CopiesOntoAMountPointOfAnyName) {
             seen = PressCopy(ui, main);
             EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 2) << "not selected again";
         });
-        EXPECT_EQ(seen.result, BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
+        EXPECT_EQ(seen.result, CompletedBox(0));
         ExpectDriveHolds(c.folder, update, AllCopiedNames());
     }
 }
@@ -509,7 +518,7 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
                                : std::vector<std::wstring>{DriveRoot(L'E')},
                          0);
             const CopySeen seen = PressCopy(ui, main, [&](WindowHandle) { mediumE.TakeOut(); });
-            EXPECT_EQ(seen.result, BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
+            EXPECT_EQ(seen.result, CompletedBox(0));
             if (withF)
                 ExpectDrives(main, {DriveRoot(L'F')}, 0);
             else
@@ -551,8 +560,7 @@ TEST_F(CopyCommandTest, ADriveWithoutAMediumOffersRetryUntilItIsBackOrCancelled)
         EXPECT_EQ(WindowText(progress), LoadLangString(0, kCopyButtonText));
         EXPECT_TRUE(WaitUntilGone(progress));
         if (WindowHandle box = ExpectDialog(ui, main)) {
-            EXPECT_EQ(Answer(box, cmd::Ok),
-                      BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
+            EXPECT_EQ(Answer(box, cmd::Ok), CompletedBox(0));
         }
     });
     ExpectDriveHolds(mediumFolderE, update, AllCopiedNames());
@@ -653,7 +661,7 @@ TEST_F(CopyCommandTest, TheProgressDialogOpensInsideTheWorkAreaWithTheMainWindow
             MoveWindowTo(main, place.x, place.y);
             const CopySeen seen =
                 PressCopy(ui, main, [](WindowHandle progress) { ExpectInsideWorkArea(progress); });
-            EXPECT_EQ(seen.result, BoxOf(0, kCompletedText, kConfirmCaption, BoxIcon::Information));
+            EXPECT_EQ(seen.result, CompletedBox(0));
         }
     });
 }

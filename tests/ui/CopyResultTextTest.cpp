@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <string>
+
 #include "i18n/LangString.h"
 
 namespace {
@@ -37,6 +41,49 @@ TEST(CopyResultText, ACompletedCopyHasNoBox) {
     const CopyResultText box = CopyResultTextOf(CR_OK);
     EXPECT_EQ(box.textBase, 0u);
     EXPECT_EQ(box.captionBase, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::EjectAnswer;
+
+TEST(CopyResultText, TheCompletedBoxSaysWhatBecameOfTheStick) {
+    const std::wstring advice = L" Use the system's Eject or Safely Remove before you pull it out.";
+    const struct {
+        EjectAnswer answer;
+        std::wstring text;
+    } cases[] = {
+        {EjectAnswer::Ejected, L"Copying was completed.\nThe USB flash drive can now be removed."},
+        {EjectAnswer::InUse,
+         L"Copying was completed.\nIt could not be ejected: it is in use by "
+         L"another program." +
+             advice},
+        {EjectAnswer::NotAllowed,
+         L"Copying was completed.\nIt could not be ejected: this user may not eject it." + advice},
+        {EjectAnswer::NoWay,
+         L"Copying was completed.\nIt could not be ejected: this system offers "
+         L"no way to eject it here." +
+             advice},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompletedText(0, c.answer), c.text) << static_cast<int>(c.answer);
+
+    // Every language tells the four apart, after its own completed text.
+    for (const std::int32_t offset : {1000, 2000, 3000, 4000}) {
+        std::set<std::wstring> texts;
+        for (const auto& c : cases) {
+            const std::wstring text = CompletedText(offset, c.answer);
+            EXPECT_EQ(text.rfind(LoadLangString(offset, kCompletedText) + L"\n", 0), 0u) << offset;
+            const std::wstring own = LoadLangString(offset, kEjectYourselfText);
+            const bool advised = text.size() > own.size() &&
+                                 text.compare(text.size() - own.size(), own.size(), own) == 0;
+            EXPECT_EQ(advised, c.answer != EjectAnswer::Ejected) << offset;
+            texts.insert(text);
+        }
+        EXPECT_EQ(texts.size(), std::size(cases)) << offset;
+    }
 }
 
 }  // namespace

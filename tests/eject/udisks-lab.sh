@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# udisks-lab.sh BUILD_DIR WORK_DIR: the installed Linux program copies onto a
+# stick as a person would (copy_as_a_person.py over the accessibility bus) and
+# ejects it, against a real UDisks2: in private mount, network and process
+# namespaces, a system bus of their own (dbus-daemon --system), polkitd,
+# systemd-udevd whose only rule reads the file system of the lab's loop
+# devices, and udisksd; the stick is an ext4 image on a loop device, set up
+# and mounted under /media through UDisks2 as a desktop mounts a stick. Then
+# the same without any bus, where root unmounts the stick itself. Each case
+# checks the box that ends the copy, the mount table, and the update read
+# back from a fresh mount. Everything started here ends with the process
+# namespace. Needs root; exits 77 (skipped) without it or without a tool
+# unless UT_REQUIRE_MEDIA is set.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() {
+  [ "${UT_REQUIRE_MEDIA:-}" = 1 ] && fail "$1"
+  echo "$1: skipped"; exit 77
+}
+
+udisksd=/usr/libexec/udisks2/udisksd
+polkitd=/usr/lib/polkit-1/polkitd
+udevd=/lib/systemd/systemd-udevd
+
+if [ "${1:-}" != --inside ]; then
+  build=$1 work=$2
+  [ "$(id -u)" = 0 ] || skip "the lab needs root"
+  for tool in "$udisksd" "$polkitd" "$udevd" /usr/libexec/at-spi-bus-launcher; do
+    [ -x "$tool" ] || skip "no $tool"
+  done
+  for tool in dbus-daemon dbus-run-session udisksctl Xvfb mkfs.ext4 setpriv unshare; do
+    command -v "$tool" >/dev/null || skip "no $tool"
+  done
+  rm -rf "$work" && mkdir -p "$work"
+  cmake --install "$build" --prefix "$work/installed" >/dev/null
+  exec unshare --mount --net --pid --fork --mount-proc --propagation private \
+    "${BASH_SOURCE[0]}" --inside "$work"
+fi
+
+work=$2
+images=0
+update=$work/installed/PROG
+completed="Copying was completed."
+advice=" Use the system's Eject or Safely Remove before you pull it out."
+nobody=65534
+
+# What the services write goes to memory file systems of this namespace; the
+# rules that udevd reads are one line that runs blkid on the lab's loop
+# devices alone.
+mount -t tmpfs ut-lab-run /run
+mount -t tmpfs ut-lab-media /media
+mkdir -p /var/lib/udisks2 && mount -t tmpfs ut-lab-udisks /var/lib/udisks2
+for rules in /usr/lib/udev/rules.d /etc/udev/rules.d; do
+  mkdir -p "$rules" && mount -t tmpfs ut-lab-rules "$rules"
+done
+echo "SUBSYSTEM==\"block\", KERNEL==\"loop*\", ATTR{loop/backing_file}==\"$work/stick-*.img\", IMPORT{builtin}=\"blkid\"" \
+  >/usr/lib/udev/rules.d/60-ut-lab.rules
+mkdir -p /run/dbus /run/udev
+
+exec 8>"$work/display"
+Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
+exec 8>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+start_udisks() {
+  echo "-- a system bus, polkitd, systemd-udevd and udisksd"
+  dbus-daemon --system --fork
+  "$polkitd" --no-debug >"$work/polkitd.log" 2>&1 &
+  "$udevd" --daemon
+  "$udisksd" --no-debug >"$work/udisksd.log" 2>&1 &
+  for _ in $(seq 100); do udisksctl status >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "udisksd did not answer"
+}
+
+# Loop devices outlive the namespaces: each of the lab's is let go at the end.
+release_loop_devices() {
+  local file device
+  for file in "$work"/stick-*.img; do
+    for device in $(losetup -n -O NAME -j "$file" 2>/dev/null); do losetup -d "$device"; done
+  done
+}
+trap release_loop_devices EXIT
+
+# A fresh stick image of its own for each case, $image.
+new_image() {
+  image=$work/stick-$((images += 1)).img
+  truncate -s 16M "$image"
+  mkfs.ext4 -q -F -L UTLAB "$image"
+}
+
+# Sets $stick to the mount point of the image mounted through UDisks2.
+mount_with_udisks() {
+  local device
+  device=$(udisksctl loop-setup -f "$image" --no-user-interaction | sed -n 's/.* as \(.*\)\.$/\1/p')
+  [ -n "$device" ] || fail "udisksctl set up no loop device"
+  udevadm settle
+  stick=$(udisksctl mount -b "$device" --no-user-interaction | sed -n 's/^Mounted .* at \(.*\)$/\1/p')
+  stick=${stick%.}
+  [ -d "$stick" ] || fail "udisksctl mounted nothing"
+  echo "\$ udisksctl mount -b $device   -> $stick"
+}
+
+mounted() { awk -v at="$1" '$5 == at { found = 1 } END { exit !found }' /proc/self/mountinfo; }
+
+# copy_as USER: the installed program, in a folder of its own owned by USER,
+# started by USER on a D-Bus session of its own; prints the box it ended with.
+copy_as() {
+  local user=$1 folder=$work/program-$1
+  rm -rf "$folder" && cp -a "$work/installed" "$folder" && chown -R "$user" "$folder"
+  rm -f "$work/box.txt"
+  if [ "$user" = 0 ]; then
+    dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
+      "$work/box.txt" >"$work/session.log" 2>&1
+  else
+    local home=$work/home-$user
+    mkdir -p "$home" && chown "$user" "$home" && chmod 700 "$home"
+    touch "$work/box.txt" && chown "$user" "$work/box.txt"
+    setpriv --reuid="$user" --regid="$user" --clear-groups -- \
+      env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home" \
+      dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
+      "$work/box.txt" >"$work/session.log" 2>&1
+  fi || { cat "$work/session.log" >&2; fail "the copy as user $user did not end in a box"; }
+  cat "$work/box.txt"
+}
+
+expect_box() {
+  local seen=$1 expected="[Confirm] $completed"$'\n'"$2"
+  printf '%s\n' "$seen"
+  [ "$seen" = "$expected" ] || fail "the box reads \"$seen\", not \"$expected\""
+}
+
+# The update on the stick, read from wherever it is mounted now.
+expect_update_on() {
+  local name
+  for name in $(cd "$update" && find . -type f); do
+    cmp -s "$update/$name" "$1/$name" || fail "$name on the stick differs from the update's"
+  done
+  echo "   the update reads back whole from $1"
+}
+
+case_ejected() {
+  echo "== UDisks2, root: the stick is unmounted and can be pulled out"
+  new_image && mount_with_udisks
+  expect_box "$(copy_as 0)" "The USB flash drive can now be removed."
+  mounted "$stick" && fail "$stick is still mounted"
+  echo "   $stick is no longer in the mount table"
+  mount_with_udisks
+  expect_update_on "$stick"
+  udisksctl unmount -b "$(findmnt -n -o SOURCE "$stick")" --no-user-interaction >/dev/null
+}
+
+case_busy() {
+  echo "== UDisks2, root, a file held open on the stick by another program"
+  new_image && mount_with_udisks
+  exec 9>"$stick/held-open.txt"
+  expect_box "$(copy_as 0)" "It could not be ejected: it is in use by another program.$advice"
+  exec 9>&-
+  mounted "$stick" || fail "$stick was unmounted while a file was open on it"
+  echo "   $stick is still mounted"
+  expect_update_on "$stick"
+  udisksctl unmount -b "$(findmnt -n -o SOURCE "$stick")" --no-user-interaction >/dev/null
+}
+
+case_refused() {
+  echo "== UDisks2, a user who is not root, on the mount that root made"
+  new_image && mount_with_udisks
+  # UDisks2 keeps /media/root to root; the user is let in to root's stick.
+  chmod 755 "$(dirname "$stick")" && chmod 777 "$stick"
+  expect_box "$(copy_as $nobody)" "It could not be ejected: this user may not eject it.$advice"
+  mounted "$stick" || fail "$stick was unmounted for a user who may not"
+  echo "   $stick is still mounted"
+  expect_update_on "$stick"
+  udisksctl unmount -b "$(findmnt -n -o SOURCE "$stick")" --no-user-interaction >/dev/null
+}
+
+case_no_bus() {
+  local user=$1 expected=$2
+  echo "== no system bus, user $user"
+  new_image
+  stick=/media/ut-lab
+  mkdir -p "$stick" && mount -o loop "$image" "$stick" && chmod 777 "$stick"
+  expect_box "$(copy_as "$user")" "$expected"
+  if [ "$user" = 0 ]; then
+    mounted "$stick" && fail "$stick is still mounted"
+    echo "   $stick is no longer in the mount table"
+    mount -o loop "$image" "$stick"
+  else
+    mounted "$stick" || fail "$stick was unmounted for a user who may not"
+    echo "   $stick is still mounted"
+  fi
+  expect_update_on "$stick"
+  umount "$stick"
+}
+
+if [ -z "${UT_LAB_CASES:-}" ]; then
+  case_no_bus 0 "The USB flash drive can now be removed."
+  case_no_bus $nobody "It could not be ejected: this system offers no way to eject it here.$advice"
+fi
+start_udisks
+for c in ${UT_LAB_CASES:-ejected busy refused}; do "case_$c"; done
+echo "every case as expected"
