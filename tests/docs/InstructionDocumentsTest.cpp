@@ -18,9 +18,14 @@
 
 namespace {
 
-// The texts that the program shows, by base number.
-constexpr unsigned kFirstText = kLanguageNameText;
-constexpr unsigned kLastText = kTextNumberEnd - 1;
+// The texts that the program shows, by base number: the numbered ones, and
+// what the completed box says of the stick.
+std::vector<unsigned> ShownTexts() {
+    std::vector<unsigned> bases;
+    for (unsigned base = kLanguageNameText; base < kTextNumberEnd; ++base) bases.push_back(base);
+    for (unsigned base = kEjectedText; base < kEjectTextEnd; ++base) bases.push_back(base);
+    return bases;
+}
 
 // Line breaks and spaces (the no-break space among them) fall wherever the
 // typesetter puts them, and it sets the apostrophe as U+2019: compare
@@ -75,7 +80,7 @@ TEST_P(InstructionDocuments, EachHoldsEveryTextOfItsLanguage) {
     for (const std::int32_t offset : kLangOffsets) {
         const std::string text = DocumentText(GetParam().folder, offset);
         ASSERT_FALSE(text.empty()) << offset;
-        for (unsigned base = kFirstText; base <= kLastText; ++base) {
+        for (const unsigned base : ShownTexts()) {
             // A "%s" stands for a name in the document: look for the parts around it.
             const std::string expected = Normalised(Utf8(LoadLangString(offset, base)));
             std::size_t start = 0;
