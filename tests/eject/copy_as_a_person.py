@@ -2,8 +2,9 @@
 """copy_as_a_person.py PROGRAM BOX_FILE: starts the Linux program on the accessibility
 bus of the running D-Bus session, presses Copy as a person would (the drive
 list's first entry is selected at start), waits for the box that ends the copy,
-writes its caption and text to BOX_FILE, presses its OK button and closes the program with
-Exit. Exits 1 when a step does not happen in time."""
+writes its caption and text to BOX_FILE, presses its OK button, writes the
+drive list's entries as it then shows them to BOX_FILE.drives, one a line, and
+closes the program with Exit. Exits 1 when a step does not happen in time."""
 import os
 import subprocess
 import sys
@@ -76,6 +77,17 @@ def box(pid):
     return None
 
 
+def drive_entries(pid):
+    """The entries of the main window's second drop-down list, the drives."""
+    for window in windows_of(pid):
+        if window.name != TITLE:
+            continue
+        lists = [n for n in descendants(window) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+        if len(lists) == 2:
+            return [n.name for n in descendants(lists[1]) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
+    fail("no drive list")
+
+
 def main():
     program, box_file = sys.argv[1], sys.argv[2]
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
@@ -91,6 +103,9 @@ def main():
             seen.write("[%s] %s" % (caption, text))
         press(process.pid, caption, "OK")
         wait_for(lambda: None if box(process.pid) else True, "box closing", 10)
+        with open(box_file + ".drives", "w") as listed:
+            for entry in drive_entries(process.pid):
+                listed.write(entry + "\n")
         press(process.pid, TITLE, "Exit")
         process.wait(timeout=10)
     finally:

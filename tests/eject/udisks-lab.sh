@@ -32,7 +32,9 @@ if [ "${1:-}" != --inside ]; then
   for tool in dbus-daemon dbus-run-session udisksctl Xvfb mkfs.ext4 setpriv unshare; do
     command -v "$tool" >/dev/null || skip "no $tool"
   done
-  rm -rf "$work" && mkdir -p "$work"
+  rm -rf "$work" && mkdir -p "$work" && work=$(realpath "$work")
+  # The lab has a /tmp of its own (see below), so its folder lies elsewhere.
+  [[ "$work/" != /tmp/* ]] || fail "$work lies below /tmp"
   cmake --install "$build" --prefix "$work/installed" >/dev/null
   exec unshare --mount --net --pid --fork --mount-proc --propagation private \
     "${BASH_SOURCE[0]}" --inside "$work"
@@ -49,6 +51,9 @@ nobody=65534
 # rules that udevd reads are one line that runs blkid on the lab's loop
 # devices alone.
 mount -t tmpfs ut-lab-run /run
+# A /tmp of its own: X's lock files there hold process ids of this
+# namespace, which an X server outside would take for stale ones.
+mount -t tmpfs ut-lab-tmp /tmp
 mount -t tmpfs ut-lab-media /media
 mkdir -p /var/lib/udisks2 && mount -t tmpfs ut-lab-udisks /var/lib/udisks2
 for rules in /usr/lib/udev/rules.d /etc/udev/rules.d; do
@@ -70,7 +75,7 @@ start_udisks() {
   dbus-daemon --system --fork
   "$polkitd" --no-debug >"$work/polkitd.log" 2>&1 &
   "$udevd" --daemon
-  "$udisksd" --no-debug >"$work/udisksd.log" 2>&1 &
+  "$udisksd" >"$work/udisksd.log" 2>&1 &
   for _ in $(seq 100); do udisksctl status >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "udisksd did not answer"
 }
@@ -91,9 +96,9 @@ new_image() {
   mkfs.ext4 -q -F -L UTLAB "$image"
 }
 
-# Sets $stick to the mount point of the image mounted through UDisks2.
+# Sets $device to the image's loop device and $stick to its mount point,
+# both through UDisks2.
 mount_with_udisks() {
-  local device
   device=$(udisksctl loop-setup -f "$image" --no-user-interaction | sed -n 's/.* as \(.*\)\.$/\1/p')
   [ -n "$device" ] || fail "udisksctl set up no loop device"
   udevadm settle
@@ -110,14 +115,15 @@ mounted() { awk -v at="$1" '$5 == at { found = 1 } END { exit !found }' /proc/se
 copy_as() {
   local user=$1 folder=$work/program-$1
   rm -rf "$folder" && cp -a "$work/installed" "$folder" && chown -R "$user" "$folder"
-  rm -f "$work/box.txt"
+  rm -f "$work/box.txt" "$work/box.txt.drives"
   if [ "$user" = 0 ]; then
     dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
       "$work/box.txt" >"$work/session.log" 2>&1
   else
     local home=$work/home-$user
     mkdir -p "$home" && chown "$user" "$home" && chmod 700 "$home"
-    touch "$work/box.txt" && chown "$user" "$work/box.txt"
+    touch "$work/box.txt" "$work/box.txt.drives"
+    chown "$user" "$work/box.txt" "$work/box.txt.drives"
     setpriv --reuid="$user" --regid="$user" --clear-groups -- \
       env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home" \
       dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
@@ -130,6 +136,19 @@ expect_box() {
   local seen=$1 expected="[Confirm] $completed"$'\n'"$2"
   printf '%s\n' "$seen"
   [ "$seen" = "$expected" ] || fail "the box reads \"$seen\", not \"$expected\""
+}
+
+# The drive list after the box: the stick listed while it is mounted, and
+# gone from the list once it was ejected.
+expect_listed() {
+  local entries
+  entries=$(cat "$work/box.txt.drives")
+  if [ "$1" = yes ]; then
+    [[ "$entries" == "$stick/ "* ]] || fail "the list shows \"$entries\", not $stick/"
+  else
+    [ -z "$entries" ] || fail "the list still shows \"$entries\""
+  fi
+  echo "   the drive list then shows: ${entries:-nothing}"
 }
 
 # The update on the stick, read from wherever it is mounted now.
@@ -145,8 +164,11 @@ case_ejected() {
   echo "== UDisks2, root: the stick is unmounted and can be pulled out"
   new_image && mount_with_udisks
   expect_box "$(copy_as 0)" "The USB flash drive can now be removed."
+  expect_listed no
   mounted "$stick" && fail "$stick is still mounted"
-  echo "   $stick is no longer in the mount table"
+  grep -q "Unmounted $device on behalf of uid 0" "$work/udisksd.log" ||
+    fail "UDisks2 did not unmount $device"
+  echo "   $stick is no longer in the mount table; udisksd: $(grep -o "Unmounted $device.*" "$work/udisksd.log")"
   mount_with_udisks
   expect_update_on "$stick"
   udisksctl unmount -b "$(findmnt -n -o SOURCE "$stick")" --no-user-interaction >/dev/null
@@ -157,6 +179,7 @@ case_busy() {
   new_image && mount_with_udisks
   exec 9>"$stick/held-open.txt"
   expect_box "$(copy_as 0)" "It could not be ejected: it is in use by another program.$advice"
+  expect_listed yes
   exec 9>&-
   mounted "$stick" || fail "$stick was unmounted while a file was open on it"
   echo "   $stick is still mounted"
@@ -170,6 +193,7 @@ case_refused() {
   # UDisks2 keeps /media/root to root; the user is let in to root's stick.
   chmod 755 "$(dirname "$stick")" && chmod 777 "$stick"
   expect_box "$(copy_as $nobody)" "It could not be ejected: this user may not eject it.$advice"
+  expect_listed yes
   mounted "$stick" || fail "$stick was unmounted for a user who may not"
   echo "   $stick is still mounted"
   expect_update_on "$stick"
@@ -184,10 +208,12 @@ case_no_bus() {
   mkdir -p "$stick" && mount -o loop "$image" "$stick" && chmod 777 "$stick"
   expect_box "$(copy_as "$user")" "$expected"
   if [ "$user" = 0 ]; then
+    expect_listed no
     mounted "$stick" && fail "$stick is still mounted"
     echo "   $stick is no longer in the mount table"
     mount -o loop "$image" "$stick"
   else
+    expect_listed yes
     mounted "$stick" || fail "$stick was unmounted for a user who may not"
     echo "   $stick is still mounted"
   fi
