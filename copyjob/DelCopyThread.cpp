@@ -7,6 +7,7 @@
 #include "copyjob/CopyMessages.h"
 #include "platform/Thread.h"
 #include "update/FileCopier.h"
+#include "update/UpdateCheck.h"
 #include "update/UpdateManifest.h"
 
 namespace {
@@ -113,7 +114,8 @@ CDelCopyThread::Outcome CDelCopyThread::CopyListedFiles(const platform::Destinat
     Failure failure{CR_OK, 0};
     for (int i = 0; i < total && failure.result == CR_OK; ++i) {
         PostProgress(ProgressTarget(i, total), m_strFileList[static_cast<std::size_t>(i)]);
-        failure = {i == 0 ? BeginUpdate(destination) : CopyListedFile(destination, i), i};
+        failure =
+            i == 0 ? BeginUpdate(destination, total) : Failure{CopyListedFile(destination, i), i};
         if (failure.result == CR_OK && i == total - 1) failure = CommitUpdate(destination, total);
     }
     if (failure.result != CR_OK) {
@@ -126,11 +128,20 @@ CDelCopyThread::Outcome CDelCopyThread::CopyListedFiles(const platform::Destinat
     return {CR_OK, nullptr};
 }
 
-// The manifest's step: the earlier update loses its mark before anything of
-// this one is written, and the new manifest goes under a name of this run's.
-CopyResult CDelCopyThread::BeginUpdate(const platform::Destination& destination) {
-    if (!destination.StillHeld()) return CR_IO_ERROR;
-    if (!destination.RemoveFile(kManifestName)) return CR_DST_OPEN;
+// The manifest's step: what can be known in advance is checked first, so a
+// run that cannot succeed leaves the stick as it was; then the earlier update
+// loses its mark before anything of this one is written, and the new manifest
+// goes under a name of this run's.
+CDelCopyThread::Failure CDelCopyThread::BeginUpdate(const platform::Destination& destination,
+                                                    int total) {
+    if (!destination.StillHeld()) return {CR_IO_ERROR, 0};
+    const UpdateCheck check = CheckUpdate(m_strUpdateFolder, m_strFileList, total, destination);
+    if (check.result != CR_OK) return {check.result, check.slot};
+    if (!destination.RemoveFile(kManifestName)) return {CR_DST_OPEN, 0};
+    return {CopyManifest(destination), 0};
+}
+
+CopyResult CDelCopyThread::CopyManifest(const platform::Destination& destination) {
     for (int attempt = 0; attempt < kManifestCopyNames; ++attempt) {
         const std::wstring name = ManifestCopyName(this, attempt);
         if (IsListed(name)) continue;

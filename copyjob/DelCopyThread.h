@@ -6,11 +6,14 @@
 // run's outcome once and then clears m_bBusy.
 //
 // The manifest is the update's commit mark. The root is held for the whole
-// run; an earlier verup.inf is removed before the first write, the new one is
-// written under a temporary name of its own, and only once every file has
-// been read back from the medium is it renamed to verup.inf. So the stick
-// never holds a verup.inf beside cut or missing files, whatever ends a run,
-// and a failed run removes nothing but the temporary file it made.
+// run. Before the first change on the stick, the manifest's step checks what
+// can be known in advance (every source opens, every name takes a file, the
+// whole update fits), so a run that cannot succeed leaves the stick as it
+// was. Then an earlier verup.inf is removed, the new one is written under a
+// temporary name of its own, and only once every file has been read back
+// from the medium is it renamed to verup.inf. So the stick never holds a
+// verup.inf beside cut or missing files, whatever ends a run, and a failed
+// run removes nothing but the temporary file it made.
 //
 // Once a run has committed the update and closed every handle on the stick
 // (the held root included), it ejects the stick before it reports CR_OK, so
@@ -68,7 +71,8 @@ private:
 
     Outcome Run();
     Outcome CopyListedFiles(const platform::Destination& destination, int total);
-    CopyResult BeginUpdate(const platform::Destination& destination);
+    Failure BeginUpdate(const platform::Destination& destination, int total);
+    CopyResult CopyManifest(const platform::Destination& destination);
     CopyResult CopyListedFile(const platform::Destination& destination, int slot);
     Failure CommitUpdate(const platform::Destination& destination, int total);
     std::wstring SourceOf(int slot) const;

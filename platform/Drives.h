@@ -27,8 +27,8 @@ unsigned DriveType(const std::wstring& root);
 // True while the drive's root can be reached. On Windows the root exists; on
 // Linux a removable volume is mounted at it now (the mount table decides: a
 // mount-point folder stays behind on the system disk when its medium goes)
-// and its file system answers; the volume found is kept for a copy run that
-// then holds this root (Destination.h).
+// and its file system answers. A copy run that holds this root applies the
+// same rule again (Destination.h).
 bool DriveReady(const std::wstring& root);
 
 // The volume's own name to show beside its root, or empty: on Linux its

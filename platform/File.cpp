@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/Destination.h"
 #include "platform/FileBlocks.h"
 #include "platform/SystemFile.h"
 
@@ -21,6 +22,7 @@ struct File::Impl {
     std::size_t pending = 0;  // bytes of block written by the caller, not yet by the system
     std::size_t readAt = 0;   // block[readAt, readEnd) is read by the system, not yet by the caller
     std::size_t readEnd = 0;
+    FileErrorCause openFailure = FileErrorCause::None;
 
     void RequireOpen() const {
         if (handle == system_file::kNoHandle) throw FileError(FileErrorCause::InvalidFile);
@@ -69,10 +71,14 @@ struct File::Impl {
         if (pending > 0) WriteThrough(block.get(), std::exchange(pending, 0));
     }
 
+    // open(failure) gives a handle, or kNoHandle and why.
     template <typename Opener>
     bool Open(Opener open) {
         if (handle != system_file::kNoHandle) return false;
-        handle = open();
+        openFailure = FileErrorCause::None;
+        handle = open(openFailure);
+        if (handle == system_file::kNoHandle && openFailure == FileErrorCause::None)
+            openFailure = FileErrorCause::Generic;
         return handle != system_file::kNoHandle;
     }
 
@@ -93,18 +99,22 @@ File::~File() {
 }
 
 bool File::OpenForReading(const std::wstring& path) {
-    return impl_->Open([&] { return system_file::Open(path); });
+    return impl_->Open([&](FileErrorCause&) { return system_file::Open(path); });
 }
 
 bool File::CreateForWriting(const Destination& destination, const std::wstring& name) {
-    return impl_->Open(
-        [&] { return system_file::OpenBeneath(destination, name, system_file::Access::Write); });
+    return impl_->Open([&](FileErrorCause& failure) {
+        return destination.OpenBeneath(name, Destination::Access::Write, failure);
+    });
 }
 
 bool File::CreateNew(const Destination& destination, const std::wstring& name) {
-    return impl_->Open(
-        [&] { return system_file::OpenBeneath(destination, name, system_file::Access::WriteNew); });
+    return impl_->Open([&](FileErrorCause& failure) {
+        return destination.OpenBeneath(name, Destination::Access::WriteNew, failure);
+    });
 }
+
+FileErrorCause File::OpenFailure() const { return impl_->openFailure; }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
     auto* out = static_cast<unsigned char*>(buffer);

@@ -27,11 +27,15 @@ public:
     // keeps other openers out while open. False when it cannot be opened.
     bool OpenForReading(const std::wstring& path);
     // For writing, no sharing either: the file of that name beneath the held
-    // destination, created, or an existing regular file emptied. Never
-    // through a link, never on another volume (Destination.h).
+    // destination, created, or an existing regular file emptied (one that
+    // hard links share is made afresh). Never through a link, never on
+    // another volume (Destination.h).
     bool CreateForWriting(const Destination& destination, const std::wstring& name);
     // The same for a name that must be free: whatever stands there stays.
     bool CreateNew(const Destination& destination, const std::wstring& name);
+    // Why the last open or create failed: DiskFull when the volume had no
+    // room for another file, else another cause; None after one that worked.
+    FileErrorCause OpenFailure() const;
 
     // Reads up to count bytes; fewer, or none, at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);
@@ -51,9 +55,8 @@ public:
     // Moves the read position by offset bytes from where it stands.
     void MoveBy(std::int64_t offset);
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,8 +1,7 @@
 #include "platform/FileBlocks.h"
 
 #include <atomic>
-
-#include "platform/SystemFile.h"
+#include <cstdint>
 
 namespace platform::file_blocks {
 
@@ -52,5 +51,12 @@ void FreeBlock::operator()(unsigned char* block) const { system_file::FreeMedium
 OwnedBlock Take() { return spareBlocks.Take(); }
 
 void GiveBack(OwnedBlock block) { spareBlocks.GiveBack(std::move(block)); }
+
+std::size_t ReadAligned(system_file::Handle file, void* buffer, std::size_t count) {
+    if (reinterpret_cast<std::uintptr_t>(buffer) % system_file::kMediumAlignment != 0 ||
+        count % system_file::kMediumAlignment != 0)
+        throw FileError(FileErrorCause::Generic);
+    return system_file::Read(file, buffer, count);
+}
 
 }  // namespace platform::file_blocks

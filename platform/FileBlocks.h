@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/SystemFile.h"
+
 namespace platform::file_blocks {
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
@@ -20,5 +22,11 @@ using OwnedBlock = std::unique_ptr<unsigned char, FreeBlock>;
 OwnedBlock Take();
 // Kept for the next files while there is room, freed otherwise.
 void GiveBack(OwnedBlock block);
+
+// Reads into an aligned buffer, as a handle read from the medium takes them:
+// raises FileError (Generic) for a buffer or count off
+// system_file::kMediumAlignment, on every system alike, as the medium would
+// refuse it on some.
+std::size_t ReadAligned(system_file::Handle file, void* buffer, std::size_t count);
 
 }  // namespace platform::file_blocks

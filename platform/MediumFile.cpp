@@ -1,27 +1,14 @@
-// The portable half of MediumFile: one aligned block of the file layer, read a
-// whole block at a time from a handle the system half opened past its cache.
+// MediumFile: one aligned block of the file layer, read a whole block at a
+// time from a handle the destination opened past the system's caches.
 #include "platform/MediumFile.h"
 
-#include <cstdint>
 #include <utility>
 
+#include "platform/Destination.h"
 #include "platform/FileBlocks.h"
 #include "platform/SystemFile.h"
 
 namespace platform {
-
-static_assert(MediumFile::kBlockBytes == file_blocks::kBlockBytes);
-
-namespace system_file {
-
-std::size_t ReadFromMedium(Handle file, void* buffer, std::size_t count) {
-    if (reinterpret_cast<std::uintptr_t>(buffer) % kMediumAlignment != 0 ||
-        count % kMediumAlignment != 0)
-        throw FileError(FileErrorCause::Generic);
-    return Read(file, buffer, count);
-}
-
-}  // namespace system_file
 
 struct MediumFile::Impl {
     system_file::Handle handle = system_file::kNoHandle;
@@ -47,13 +34,14 @@ bool MediumFile::Open(const Destination& destination, const std::wstring& name) 
     if (impl.handle != system_file::kNoHandle) return false;
     if (!impl.block) impl.block = file_blocks::Take();
     if (!impl.block) return false;
-    impl.handle = system_file::OpenBeneath(destination, name, system_file::Access::ReadFromMedium);
+    FileErrorCause failure = FileErrorCause::None;
+    impl.handle = destination.OpenBeneath(name, Destination::Access::ReadFromMedium, failure);
     return impl.handle != system_file::kNoHandle;
 }
 
 std::size_t MediumFile::ReadNext() {
     if (impl_->handle == system_file::kNoHandle) throw FileError(FileErrorCause::InvalidFile);
-    return system_file::ReadFromMedium(impl_->handle, impl_->block.get(), kBlockBytes);
+    return file_blocks::ReadAligned(impl_->handle, impl_->block.get(), file_blocks::kBlockBytes);
 }
 
 const unsigned char* MediumFile::Data() const { return impl_->block.get(); }

@@ -1,9 +1,11 @@
 #pragma once
-// A file read back from its medium rather than from the system's cache: what
+// A file read back from its medium rather than from the system's caches: what
 // a medium really holds after a write, not what the system remembers of it.
 #include <cstddef>
 #include <memory>
 #include <string>
+
+#include "platform/FileBlocks.h"
 
 namespace platform {
 
@@ -12,9 +14,6 @@ class Destination;
 // Opened without sharing; reads raise FileError on failure.
 class MediumFile {
 public:
-    // The most bytes one ReadNext gives.
-    static constexpr std::size_t kBlockBytes = 256 * 1024;
-
     MediumFile();
     ~MediumFile();
     MediumFile(const MediumFile&) = delete;
@@ -23,13 +22,13 @@ public:
     // The existing regular file of that name beneath the held destination;
     // false when it cannot be opened or no buffer is free.
     bool Open(const Destination& destination, const std::wstring& name);
-    // Reads the next bytes, at most kBlockBytes, into Data(); 0 at the end.
+    // Reads the next bytes, at most file_blocks::kBlockBytes, into Data(); 0
+    // at the end.
     std::size_t ReadNext();
     const unsigned char* Data() const;
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

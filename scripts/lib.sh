@@ -109,15 +109,20 @@ ut_wait_for_main_window() {
 # a lying one, which takes every write but keeps only its first 64 KiB as
 # written; a wrapping one of 64 KiB, whose writes past its end land at its
 # start again; and a cached lie, whose page cache holds what was written
-# while the medium holds other bytes.
+# while the medium holds other bytes. And one with room for bytes but no free
+# file entry (a tmpfs of one inode, its root's), as a full FAT root folder or
+# an ext4 without free inodes.
 UT_LYING_MEDIUM_PROGRAM=$UT_ROOT/build/linux/tests/support/ut_lying_medium
-UT_MEDIA=(full readonly lying wrapping cached-lie)
+UT_MEDIA=(full readonly no-entries lying wrapping cached-lie)
 ut_mount_media() {
   local dir=$1 m
   ut_unmount_media "$dir"
   for m in "${UT_MEDIA[@]}"; do mkdir -p "$dir/$m"; done
   mount -t tmpfs -o size=64k,mode=0777 ut-full "$dir/full"
-  mount -t tmpfs -o ro,size=64k ut-readonly "$dir/readonly"
+  # Room for the tests' updates: Wine tells no volume read-only, so there the
+  # write protection shows only when the update would fit.
+  mount -t tmpfs -o ro,size=1m ut-readonly "$dir/readonly"
+  mount -t tmpfs -o size=1m,nr_inodes=1,mode=0777 ut-no-entries "$dir/no-entries"
   ut_mount_fuse_medium "$dir/lying" 65536 &&
     ut_mount_fuse_medium "$dir/wrapping" --wrap 65536 &&
     ut_mount_fuse_medium "$dir/cached-lie" --kernel-cache 0

@@ -28,7 +28,7 @@ trap cleanup EXIT
 
 ut_mount_media "$run/media"
 export UT_MEDIUM_FULL=$run/media/full/ UT_MEDIUM_READONLY=$run/media/readonly/ UT_MEDIUM_LYING=$run/media/lying/
-export UT_MEDIUM_WRAPPING=$run/media/wrapping/
+export UT_MEDIUM_WRAPPING=$run/media/wrapping/ UT_MEDIUM_NO_ENTRIES=$run/media/no-entries/
 # Native only: Wine reads through the page cache, so a cached lie shows it nothing.
 export UT_MEDIUM_CACHED_LIE=$run/media/cached-lie/
 export UT_REQUIRE_MEDIA=1
@@ -38,6 +38,7 @@ ut_wine_drive t "$run/media/full"
 ut_wine_drive r "$run/media/readonly"
 ut_wine_drive l "$run/media/lying"
 ut_wine_drive w "$run/media/wrapping"
+ut_wine_drive n "$run/media/no-entries"
 source scripts/window-drives.sh
 ut_window_drives "$run/drives"
 # Drive settings take effect with a new wineserver; a persistent one saves

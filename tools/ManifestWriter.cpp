@@ -36,6 +36,14 @@ std::string ProblemOf(std::string_view narrow) {
         return "the name names a Windows device (such as CON, NUL, AUX, COM1 or LPT1, with any "
                "extension)";
     }
+    if (fault == NameFault::TrailingDotOrSpace) {
+        return "the name or one of its folders ends in a dot or a space, which Windows drops: "
+               "the file would be read under another name than it is written";
+    }
+    if (fault == NameFault::Manifest) {
+        return "the name is the manifest's own (verup.inf, in any case); the program copies the "
+               "manifest itself, and last";
+    }
     if (narrow.size() > kMaxNameBytes)
         return "the name is longer than " + std::to_string(kMaxNameBytes) + " bytes";
     return {};

@@ -39,7 +39,8 @@ CopyResult CopyUpdateFile(const std::wstring& source, const platform::Destinatio
     platform::File from;
     if (!from.OpenForReading(source)) return CR_SRC_OPEN;
     platform::File to;
-    if (!Create(to, destination, name, creation)) return CR_DST_OPEN;
+    if (!Create(to, destination, name, creation))
+        return to.OpenFailure() == platform::FileErrorCause::DiskFull ? CR_DISK_FULL : CR_DST_OPEN;
     const std::unique_ptr<unsigned char[]> buffer(
         new (std::nothrow) unsigned char[kCopyBufferBytes]);
     if (!buffer) return CR_NO_BUFFER;

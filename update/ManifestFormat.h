@@ -21,12 +21,20 @@ constexpr std::uint8_t kNameRecordKind = 0x20;   // the kind the writer gives it
 // The program's file list has one slot per name and slot 0 for the manifest.
 constexpr std::size_t kMostNames = 49;
 
+// The manifest's own name. Its copy on the stick is the update's commit
+// mark, so no listed file may have that name in any case (FAT and Windows
+// match names without case).
+constexpr wchar_t kManifestName[] = L"verup.inf";
+
 // Names are joined to the update folder and the destination root as they
 // stand, so one that is absolute, names a drive or device, or climbs out with
 // ".." would reach files outside both; one that Windows opens as a device
 // (CON, NUL, COM1.TXT ...) would make the copy open the device, and a serial
-// port blocks for ever. The first such fault of a name.
-enum class NameFault { None, Absolute, Colon, ParentSegment, Device };
+// port blocks for ever. Windows drops a dot or space that ends a part of a
+// path, so such a name would be read from one file and created as another;
+// and a listed manifest would put the commit mark on the stick before the
+// update is whole. The first such fault of a name.
+enum class NameFault { None, Absolute, Colon, ParentSegment, Device, TrailingDotOrSpace, Manifest };
 
 template <class Char>
 constexpr bool IsSeparator(Char c) {
@@ -44,6 +52,16 @@ constexpr bool BeginsAs(std::basic_string_view<Char> text, std::string_view word
     if (text.size() < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
         if (UpperAscii(text[i]) != Char(word[i])) return false;
+    return true;
+}
+
+// True when the name is the manifest's own in any case.
+template <class Char>
+constexpr bool IsManifestName(std::basic_string_view<Char> name) {
+    const std::wstring_view manifest = kManifestName;
+    if (name.size() != manifest.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (UpperAscii(name[i]) != Char(UpperAscii(manifest[i]))) return false;
     return true;
 }
 
@@ -77,8 +95,11 @@ constexpr NameFault FaultOf(std::basic_string_view<Char> name) {
         if (segment.size() == 2 && segment[0] == Char('.') && segment[1] == Char('.'))
             return NameFault::ParentSegment;
         if (NamesDevice(segment)) return NameFault::Device;
+        if (!segment.empty() && (segment.back() == Char('.') || segment.back() == Char(' ')))
+            return NameFault::TrailingDotOrSpace;
         segmentStart = i + 1;
     }
+    if (IsManifestName(name)) return NameFault::Manifest;
     return NameFault::None;
 }
 

@@ -11,7 +11,7 @@
 constexpr std::size_t kFileListSlots = manifest_format::kMostNames + 1;
 using FileList = std::array<std::wstring, kFileListSlots>;
 
-constexpr wchar_t kManifestName[] = L"verup.inf";
+using manifest_format::kManifestName;
 
 // Reads the manifest at path and stores its names in slots 1, 2, ... of list.
 // Returns the number of names stored, or CR_INF_NOT_FOUND, CR_BAD_MODEL,

@@ -1,12 +1,15 @@
 // The held destination on Linux: the root folder's descriptor, its device and
-// inode, and the id of the mount it lies on. Names are resolved beneath the
+// inode, and the id of the mount it lies on, which must be the removable
+// volume mounted at the root's path. Names are resolved beneath the
 // descriptor with openat2, refusing links and other mounts; a kernel without
 // openat2 gets the same rules one path component at a time.
 #include "platform/Destination.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/openat2.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -15,9 +18,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
+#include <vector>
 
-#include "platform/SystemFile.h"
 #include "platform/posix/MountTable.h"
 #include "platform/posix/PosixApi.h"
 #include "platform/posix/Volumes.h"
@@ -74,18 +78,38 @@ bool Answers(int fd) {
     return ::fstatvfs(fd, &info) == 0;
 }
 
-// Whether a root that DriveReady found to be a removable volume's mount
-// point still reaches that volume: a stick pulled since leaves a bare folder
-// of the system disk at its path. A root it never found is any folder.
-bool StillTheVolumeFoundReady(const std::string& mountPoint, std::uint64_t heldMountId) {
-    const int found = posix::MountIdFoundReady(mountPoint);
-    if (found == 0) return true;
-    if (heldMountId != 0) return heldMountId == static_cast<std::uint64_t>(found);
-    // A kernel that tells no mount id: that volume must still be mounted there.
+// The mount of the removable volume at the root's mount point now, if the
+// folder held is that volume's (not the bare folder a pulled stick leaves, nor
+// what a link in its place leads to). A kernel that tells no mount id: the
+// folder must lie on that mount's device.
+std::optional<posix::MountedFileSystem> HeldVolumeMount(const std::string& mountPoint,
+                                                        const FolderIdentity& held) {
     const std::vector<posix::MountedFileSystem> table = posix::ReadMountTable();
-    return std::any_of(table.begin(), table.end(), [&](const posix::MountedFileSystem& m) {
-        return m.id == found && m.target == mountPoint;
-    });
+    const std::optional<posix::Volume> volume = posix::RemovableVolumeAt(table, mountPoint);
+    if (!volume) return std::nullopt;
+    const auto mount = std::find_if(table.begin(), table.end(),
+                                    [&](const auto& m) { return m.id == volume->mountId; });
+    if (mount == table.end()) return std::nullopt;
+    const bool same = held.mountId != 0 ? held.mountId == static_cast<std::uint64_t>(mount->id)
+                                        : held.device == makedev(mount->major, mount->minor);
+    if (!same) return std::nullopt;
+    return *mount;
+}
+
+// A file system served from user space over a block device (fuseblk:
+// ntfs-3g, exfat-fuse) reads that device through the device's own cache,
+// which dropping a file's pages does not reach. Its device, opened to drop
+// that cache before each read-back; only root may (BLKFLSBUF), so for
+// others it stays closed and their read-back may be served from that cache.
+Fd BlockDeviceBehind(const posix::MountedFileSystem& mount) {
+    if (mount.fsType != "fuseblk") return Fd();
+    Fd device(::open(mount.source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (device.Get() == kNoFd || ::fstat(device.Get(), &info) != 0 || !S_ISBLK(info.st_mode) ||
+        info.st_rdev != makedev(mount.major, mount.minor) ||
+        ::ioctl(device.Get(), BLKFLSBUF, 0) != 0)
+        return Fd();
+    return device;
 }
 
 }  // namespace
@@ -94,6 +118,7 @@ struct Destination::Impl {
     Fd root;
     std::string path;
     FolderIdentity identity;
+    Fd blockDevice;  // a fuseblk volume's, for root only (BlockDeviceBehind)
 
     bool OnHeldVolume(const struct stat& info) const { return info.st_dev == identity.device; }
 
@@ -149,14 +174,34 @@ struct Destination::Impl {
                 relative.substr(slash + 1)};
     }
 
-    enum class Entry { Free, RegularFile, Other };
-
+    // What stands at the last part in folder, without following a link.
     Entry Look(int folder, const std::string& last) const {
-        if (last.empty() || last == "." || last == "..") return Entry::Other;
+        Entry entry;
+        if (folder == kNoFd || last.empty() || last == "." || last == "..") return entry;
         struct stat info {};
-        if (::fstatat(folder, last.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno == ENOENT ? Entry::Free : Entry::Other;
-        return S_ISREG(info.st_mode) && OnHeldVolume(info) ? Entry::RegularFile : Entry::Other;
+        if (::fstatat(folder, last.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) entry.kind = Entry::Kind::Free;
+            return entry;
+        }
+        if (!S_ISREG(info.st_mode) || !OnHeldVolume(info)) return entry;
+        entry.kind = Entry::Kind::RegularFile;
+        entry.allocatedBytes = static_cast<std::uint64_t>(info.st_blocks) * 512;
+        entry.linkedElsewhere = info.st_nlink > 1;
+        return entry;
+    }
+
+    // The regular file just opened at name, which other names share, taken
+    // from that name (its other names keep it) and made afresh there.
+    int MakeAfresh(int file, const std::wstring& name, int flags) const {
+        const auto [folder, last] = ParentOf(name);
+        struct stat opened {};
+        struct stat named {};
+        const bool same = folder.Get() != kNoFd && ::fstat(file, &opened) == 0 &&
+                          ::fstatat(folder.Get(), last.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+        ::close(file);
+        if (!same || ::unlinkat(folder.Get(), last.c_str(), 0) != 0) return kNoFd;
+        return OpenBeneath(posix::LocalPath(name), flags | O_EXCL, 0666);
     }
 };
 
@@ -168,12 +213,16 @@ bool Destination::Hold(const std::wstring& root) {
     Impl& impl = *impl_;
     impl.path = posix::LocalPath(root);
     impl.root = Fd(::open(impl.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-    if (impl.root.Get() == kNoFd || !IdentityOf(impl.root.Get(), impl.identity) ||
-        !Answers(impl.root.Get()) ||
-        !StillTheVolumeFoundReady(posix::MountPointOf(root), impl.identity.mountId)) {
+    impl.blockDevice.Reset();
+    std::optional<posix::MountedFileSystem> mount;
+    if (impl.root.Get() != kNoFd && IdentityOf(impl.root.Get(), impl.identity) &&
+        Answers(impl.root.Get()))
+        mount = HeldVolumeMount(posix::MountPointOf(root), impl.identity);
+    if (!mount) {
         impl.root.Reset();
         return false;
     }
+    impl.blockDevice = BlockDeviceBehind(*mount);
     return true;
 }
 
@@ -213,13 +262,28 @@ bool StillReachable(const HeldVolume& volume) {
     return PathReaches(posix::LocalPath(volume.root), held);
 }
 
+bool Destination::FreeRoom(Room& room) const {
+    struct statvfs info {};
+    if (impl_->root.Get() == kNoFd || ::fstatvfs(impl_->root.Get(), &info) != 0) return false;
+    room.unitBytes = info.f_frsize;
+    room.freeUnits = info.f_bavail;
+    // A file system that keeps no count of file entries (FAT) reports none.
+    room.freeEntries = info.f_files > 0 ? info.f_favail : Room::kUncounted;
+    room.readOnly = (info.f_flag & ST_RDONLY) != 0;
+    return room.unitBytes > 0;
+}
+
+Destination::Entry Destination::Look(const std::wstring& name) const {
+    const auto [folder, last] = impl_->ParentOf(name);
+    return impl_->Look(folder.Get(), last);
+}
+
 bool Destination::RemoveFile(const std::wstring& name) const {
     const auto [folder, last] = impl_->ParentOf(name);
-    if (folder.Get() == kNoFd) return false;
-    switch (impl_->Look(folder.Get(), last)) {
-    case Impl::Entry::Free: return true;
-    case Impl::Entry::RegularFile: return ::unlinkat(folder.Get(), last.c_str(), 0) == 0;
-    case Impl::Entry::Other: return false;
+    switch (impl_->Look(folder.Get(), last).kind) {
+    case Entry::Kind::Free: return true;
+    case Entry::Kind::RegularFile: return ::unlinkat(folder.Get(), last.c_str(), 0) == 0;
+    case Entry::Kind::Other: return false;
     }
     return false;
 }
@@ -228,19 +292,18 @@ bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) c
     const auto [fromFolder, fromLast] = impl_->ParentOf(from);
     const auto [toFolder, toLast] = impl_->ParentOf(to);
     if (fromFolder.Get() == kNoFd || toFolder.Get() == kNoFd) return false;
-    if (impl_->Look(fromFolder.Get(), fromLast) != Impl::Entry::RegularFile ||
-        impl_->Look(toFolder.Get(), toLast) == Impl::Entry::Other)
+    if (impl_->Look(fromFolder.Get(), fromLast).kind != Entry::Kind::RegularFile ||
+        impl_->Look(toFolder.Get(), toLast).kind == Entry::Kind::Other)
         return false;
     return ::renameat(fromFolder.Get(), fromLast.c_str(), toFolder.Get(), toLast.c_str()) == 0;
 }
 
 bool Destination::FlushRoot() const { return ::fsync(impl_->root.Get()) == 0; }
 
-namespace system_file {
-
-Handle OpenBeneath(const Destination& destination, const std::wstring& name, Access access) {
-    const Destination::Impl& held = destination.Held();
-    if (held.root.Get() == kNoFd) return kNoHandle;
+system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access access,
+                                             FileErrorCause& failure) const {
+    const Impl& held = *impl_;
+    if (held.root.Get() == kNoFd) return system_file::kNoHandle;
     // O_NONBLOCK: a FIFO with no reader fails at once instead of waiting for one.
     int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     switch (access) {
@@ -249,20 +312,34 @@ Handle OpenBeneath(const Destination& destination, const std::wstring& name, Acc
     case Access::ReadFromMedium: flags |= O_RDONLY; break;
     }
     Fd file(held.OpenBeneath(posix::LocalPath(name), flags, 0666));
-    if (file.Get() == kNoFd) return kNoHandle;
-    // Emptied only once it is known to be a regular file of the held volume
-    // and the lock is ours.
-    struct stat info {};
-    const bool usable = ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
-                        held.OnHeldVolume(info) && ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0 &&
-                        (access != Access::Write || ::ftruncate(file.Get(), 0) == 0);
-    if (!usable) return kNoHandle;
-    // The file was flushed before it is read back, so its cached pages are
-    // clean and can be dropped: reads then come from the medium.
-    if (access == Access::ReadFromMedium) ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_DONTNEED);
+    // Emptied or made afresh only once it is known to be a regular file of the
+    // held volume and the lock is ours.
+    const auto usable = [&] {
+        struct stat info {};
+        if (file.Get() == kNoFd || ::fstat(file.Get(), &info) != 0) return false;
+        if (!S_ISREG(info.st_mode) || !held.OnHeldVolume(info)) {
+            errno = EINVAL;
+            return false;
+        }
+        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+        if (access == Access::Write && info.st_nlink > 1) {
+            file = Fd(held.MakeAfresh(file.Release(), name, flags));
+            return file.Get() != kNoFd && ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;
+        }
+        return access != Access::Write || ::ftruncate(file.Get(), 0) == 0;
+    };
+    if (!usable()) {
+        failure = posix::CauseOfError(errno);
+        return system_file::kNoHandle;
+    }
+    if (access == Access::ReadFromMedium) {
+        // The file was flushed before it is read back, so its cached pages are
+        // clean and can be dropped, and with them the device's own cache below
+        // a fuseblk server: reads then come from the medium.
+        ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_DONTNEED);
+        if (held.blockDevice.Get() != kNoFd) ::ioctl(held.blockDevice.Get(), BLKFLSBUF, 0);
+    }
     return file.Release();
 }
-
-}  // namespace system_file
 
 }  // namespace platform

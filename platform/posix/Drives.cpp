@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -96,62 +94,35 @@ bool AnswersSoon(const std::string& path) {
            answer.get();
 }
 
-// The removable volume mounted at the mount point now, if there is one. Only
-// the entries that decide it are classified: the root file system's (whose
-// device is never listed) and those on that mount point (the last hides the
-// others); udev is asked of them alone, not of every mount of the table.
-std::optional<posix::Volume> RemovableVolumeAt(const std::string& mountPoint) {
-    std::vector<posix::MountedFileSystem> deciding = posix::ReadMountTable();
-    deciding.erase(std::remove_if(deciding.begin(), deciding.end(),
-                                  [&](const posix::MountedFileSystem& m) {
-                                      return m.target != "/" && m.target != mountPoint;
-                                  }),
-                   deciding.end());
-    const std::vector<posix::Volume> volumes =
-        posix::RemovableVolumes(deciding, posix::BlockDeviceOf);
-    const auto volume =
-        std::find_if(volumes.begin(), volumes.end(),
-                     [&](const posix::Volume& found) { return found.mountPoint == mountPoint; });
-    if (volume == volumes.end()) return std::nullopt;
-    return *volume;
-}
-
-// The mount id of the volume last found ready at each mount point. Kept
-// when the volume goes: a copy run that starts after the stick was pulled
-// must still know which volume the root was.
-struct ReadyVolumes {
-    std::mutex lock;
-    std::map<std::string, int> mountIds;
-};
-
-ReadyVolumes& Ready() {
-    static ReadyVolumes ready;
-    return ready;
-}
-
 }  // namespace
 
 bool DriveReady(const std::wstring& root) {
     const std::string path = posix::MountPointOf(root);
-    const std::optional<posix::Volume> volume = RemovableVolumeAt(path);
-    if (!volume || !AnswersSoon(path)) return false;
-    ReadyVolumes& ready = Ready();
-    const std::lock_guard<std::mutex> lock(ready.lock);
-    ready.mountIds[path] = volume->mountId;
-    return true;
+    return posix::RemovableVolumeAt(posix::ReadMountTable(), path) && AnswersSoon(path);
+}
+
+// Only the entries that decide it are classified: the root file system's
+// (whose device is never listed) and those on that mount point (the last
+// hides the others); udev is asked of them alone, not of every mount.
+std::optional<posix::Volume> posix::RemovableVolumeAt(std::vector<MountedFileSystem> table,
+                                                      const std::string& mountPoint) {
+    table.erase(std::remove_if(table.begin(), table.end(),
+                               [&](const MountedFileSystem& m) {
+                                   return m.target != "/" && m.target != mountPoint;
+                               }),
+                table.end());
+    const std::vector<Volume> volumes = RemovableVolumes(table, BlockDeviceOf);
+    const auto volume = std::find_if(volumes.begin(), volumes.end(), [&](const Volume& found) {
+        return found.mountPoint == mountPoint;
+    });
+    if (volume == volumes.end()) return std::nullopt;
+    return *volume;
 }
 
 std::string posix::MountPointOf(const std::wstring& root) {
     std::string path = LocalPath(root);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
-}
-
-int posix::MountIdFoundReady(const std::string& mountPoint) {
-    ReadyVolumes& ready = Ready();
-    const std::lock_guard<std::mutex> lock(ready.lock);
-    const auto found = ready.mountIds.find(mountPoint);
-    return found == ready.mountIds.end() ? 0 : found->second;
 }
 
 std::wstring RootText(const std::wstring& root) { return posix::PathText(root); }

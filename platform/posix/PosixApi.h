@@ -4,8 +4,10 @@
 // Implements, on the C++ standard library and POSIX calls:
 // - Thread.h (threads, events, the wait on two events, the time-critical
 //   priority as a real-time policy where the user may set one);
-// - SystemFile.h (no sharing as an exclusive flock; reads from the medium
-//   after dropping the file's cached pages), Destination.h, Text.h
+// - SystemFile.h (no sharing as an exclusive flock), Destination.h (the
+//   removable volume mounted at the root; files beneath it through openat2,
+//   read from the medium after dropping the file's cached pages, and a
+//   fuseblk volume's device cache too where the program runs as root), Text.h
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
 // - Profile.h, regular files only, opened without blocking and changed in
 //   place (other lines stay as they were), and the settings folder beside
@@ -29,6 +31,8 @@
 // bytes that are not UTF-8 included.
 #include <string>
 
+#include "platform/FileError.h"
+
 namespace platform::posix {
 
 // A wide path as a Linux path: UTF-8, backslashes made slashes, and the
@@ -46,5 +50,8 @@ std::wstring PathText(const std::wstring& path);
 // descriptor only when it is a regular file; else -1, with errno ENOENT when
 // nothing has that name.
 int OpenRegularFile(const std::string& path, int flags);
+
+// The file layer's cause of a failure with this errno (ENOSPC: disk full).
+FileErrorCause CauseOfError(int error);
 
 }  // namespace platform::posix

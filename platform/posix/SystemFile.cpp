@@ -16,23 +16,7 @@ namespace platform::system_file {
 
 namespace {
 
-FileErrorCause CauseOf(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return FileErrorCause::DiskFull;
-    case EIO: return FileErrorCause::HardIO;
-    case EACCES:
-    case EPERM:
-    case EROFS: return FileErrorCause::AccessDenied;
-    case EBADF: return FileErrorCause::InvalidFile;
-    case EINVAL:
-    case ESPIPE: return FileErrorCause::BadSeek;
-    case EWOULDBLOCK: return FileErrorCause::LockViolation;
-    default: return FileErrorCause::Generic;
-    }
-}
-
-[[noreturn]] void ThrowLastError() { throw FileError(CauseOf(errno)); }
+[[noreturn]] void ThrowLastError() { throw FileError(posix::CauseOfError(errno)); }
 
 int Descriptor(Handle file) { return static_cast<int>(file); }
 
@@ -98,6 +82,22 @@ void MoveBy(Handle file, std::int64_t offset) {
 }  // namespace platform::system_file
 
 namespace platform::posix {
+
+FileErrorCause CauseOfError(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return FileErrorCause::DiskFull;
+    case EIO: return FileErrorCause::HardIO;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileErrorCause::AccessDenied;
+    case EBADF: return FileErrorCause::InvalidFile;
+    case EINVAL:
+    case ESPIPE: return FileErrorCause::BadSeek;
+    case EWOULDBLOCK: return FileErrorCause::LockViolation;
+    default: return FileErrorCause::Generic;
+    }
+}
 
 int OpenRegularFile(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);

@@ -8,9 +8,12 @@
 // that udev names no label arrives without one; its label is read from the
 // device on another thread (LabelProbes.h), and UpdateLabels, called once
 // ProbedLabelsFd() is readable, gives it to the volume.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/VolumeWatcher.h"
+#include "platform/posix/VolumeRules.h"
 
 namespace platform::posix {
 
@@ -22,8 +25,10 @@ void UpdateLabels(const VolumeNotify& notify);
 
 // A drive's root as the mount table names its mount point: no '/' at the end.
 std::string MountPointOf(const std::wstring& root);
-// The mount id of the removable volume that DriveReady last found ready at
-// this mount point, even if it has gone since; 0 if it found none there.
-int MountIdFoundReady(const std::string& mountPoint);
+// The removable volume mounted at the mount point now, by the table given
+// (ReadMountTable), if there is one: the rule of DriveReady, which the held
+// destination applies again.
+std::optional<Volume> RemovableVolumeAt(std::vector<MountedFileSystem> table,
+                                        const std::string& mountPoint);
 
 }  // namespace platform::posix

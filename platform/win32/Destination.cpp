@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/Destination.h"
-#include "platform/SystemFile.h"
 #include "platform/win32/SystemPath.h"
 
 namespace platform {
@@ -18,6 +17,10 @@ namespace platform {
 namespace {
 
 constexpr NTSTATUS kStatusObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034);
+// No room for another file: the volume is full, or (STATUS_CANNOT_MAKE) a
+// FAT12/16 root folder has no free entry left.
+constexpr NTSTATUS kStatusDiskFull = static_cast<NTSTATUS>(0xC000007F);
+constexpr NTSTATUS kStatusCannotMake = static_cast<NTSTATUS>(0xC00002EA);
 constexpr ULONG kFileOpen = 1;
 constexpr ULONG kFileCreate = 2;
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -29,6 +32,8 @@ using NtFileInformationCall = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, 
 constexpr int kFileInternalInformation = 6;
 constexpr int kFileRenameInformation = 10;
 constexpr int kFileFsVolumeInformation = 1;
+constexpr int kFileFsSizeInformation = 3;
+constexpr int kFileFsAttributeInformation = 5;
 constexpr NTSTATUS kStatusBufferOverflow = static_cast<NTSTATUS>(0x80000005);
 
 // A call of the system's own library, which every process has loaded: the
@@ -131,6 +136,22 @@ bool AttributesOf(HANDLE handle, DWORD& attributes) {
     return true;
 }
 
+bool StandardInfoOf(HANDLE handle, FILE_STANDARD_INFO& standard) {
+    return ::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) !=
+           FALSE;
+}
+
+bool SharedByOtherNames(HANDLE file) {
+    FILE_STANDARD_INFO standard{};
+    return StandardInfoOf(file, standard) && standard.NumberOfLinks > 1;
+}
+
+bool MarkForRemoval(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != FALSE;
+}
+
 }  // namespace
 
 struct Destination::Impl {
@@ -171,18 +192,29 @@ struct Destination::Impl {
         return {std::move(folder.handle), name.substr(slash + 1)};
     }
 
-    enum class Entry { Free, RegularFile, Other };
-
     // What stands at the name; a regular file is left open for access.
-    Entry Look(HANDLE folder, const std::wstring& last, ACCESS_MASK access,
-               OwnedHandle& file) const {
+    Entry::Kind Probe(HANDLE folder, const std::wstring& last, ACCESS_MASK access,
+                      OwnedHandle& file) const {
+        if (!folder || folder == INVALID_HANDLE_VALUE) return Entry::Kind::Other;
         Opened opened = OpenRelative(folder, last, access | FILE_READ_ATTRIBUTES, kShareAll,
                                      kFileOpen, FILE_NON_DIRECTORY_FILE);
-        if (opened.status == kStatusObjectNameNotFound) return Entry::Free;
+        if (opened.status == kStatusObjectNameNotFound) return Entry::Kind::Free;
         if (!opened.handle.Valid() || !OnHeldVolume(opened.handle.Get(), false))
-            return Entry::Other;
+            return Entry::Kind::Other;
         file = std::move(opened.handle);
-        return Entry::RegularFile;
+        return Entry::Kind::RegularFile;
+    }
+
+    // The regular file at last in folder, which other names share, taken from
+    // that name (its other names keep it): true once the name is free.
+    bool TakeNameFrom(HANDLE folder, const std::wstring& last) const {
+        Opened named = OpenRelative(folder, last, DELETE | FILE_READ_ATTRIBUTES, 0, kFileOpen,
+                                    FILE_NON_DIRECTORY_FILE);
+        if (!named.handle.Valid() || !OnHeldVolume(named.handle.Get(), false) ||
+            !SharedByOtherNames(named.handle.Get()) || !MarkForRemoval(named.handle.Get()))
+            return false;
+        named.handle.Reset();
+        return true;
     }
 };
 
@@ -254,18 +286,57 @@ bool StillReachable(const HeldVolume& volume) {
                                                static_cast<LONGLONG>(volume.node));
 }
 
+bool Destination::FreeRoom(Room& room) const {
+    // FILE_FS_SIZE_INFORMATION: the units the caller may still use.
+    struct {
+        LARGE_INTEGER totalUnits;
+        LARGE_INTEGER availableUnits;
+        ULONG sectorsPerUnit;
+        ULONG bytesPerSector;
+    } size{};
+    IO_STATUS_BLOCK io{};
+    static const auto query = NtFunction<NtFileInformationCall>("NtQueryVolumeInformationFile");
+    if (!impl_->root.Valid() || !query ||
+        query(impl_->root.Get(), &io, &size, sizeof size, kFileFsSizeInformation) < 0)
+        return false;
+    // FILE_FS_ATTRIBUTE_INFORMATION: the attributes come first.
+    struct {
+        ULONG attributes;
+        LONG longestName;
+        ULONG nameBytes;
+        WCHAR name[32];
+    } fileSystem{};
+    const NTSTATUS told =
+        query(impl_->root.Get(), &io, &fileSystem, sizeof fileSystem, kFileFsAttributeInformation);
+    room.readOnly = (told >= 0 || told == kStatusBufferOverflow) &&
+                    (fileSystem.attributes & FILE_READ_ONLY_VOLUME) != 0;
+    room.unitBytes = static_cast<std::uint64_t>(size.sectorsPerUnit) * size.bytesPerSector;
+    room.freeUnits = static_cast<std::uint64_t>(size.availableUnits.QuadPart);
+    // Windows keeps no count of free file entries.
+    room.freeEntries = Room::kUncounted;
+    return room.unitBytes > 0;
+}
+
+Destination::Entry Destination::Look(const std::wstring& name) const {
+    const auto [folder, last] = impl_->ParentOf(name);
+    Entry entry;
+    OwnedHandle file;
+    entry.kind = impl_->Probe(folder.Get(), last, 0, file);
+    FILE_STANDARD_INFO standard{};
+    if (entry.kind == Entry::Kind::RegularFile && StandardInfoOf(file.Get(), standard)) {
+        entry.allocatedBytes = static_cast<std::uint64_t>(standard.AllocationSize.QuadPart);
+        entry.linkedElsewhere = standard.NumberOfLinks > 1;
+    }
+    return entry;
+}
+
 bool Destination::RemoveFile(const std::wstring& name) const {
     const auto [folder, last] = impl_->ParentOf(name);
-    if (!folder.Valid()) return false;
     OwnedHandle file;
-    switch (impl_->Look(folder.Get(), last, DELETE, file)) {
-    case Impl::Entry::Free: return true;
-    case Impl::Entry::RegularFile: {
-        FILE_DISPOSITION_INFO disposition{TRUE};
-        return ::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition,
-                                            sizeof disposition) != FALSE;
-    }
-    case Impl::Entry::Other: return false;
+    switch (impl_->Probe(folder.Get(), last, DELETE, file)) {
+    case Entry::Kind::Free: return true;
+    case Entry::Kind::RegularFile: return MarkForRemoval(file.Get());
+    case Entry::Kind::Other: return false;
     }
     return false;
 }
@@ -276,8 +347,8 @@ bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) c
     if (!fromFolder.Valid() || !toFolder.Valid()) return false;
     OwnedHandle file;
     OwnedHandle replaced;
-    if (impl_->Look(fromFolder.Get(), fromLast, DELETE, file) != Impl::Entry::RegularFile ||
-        impl_->Look(toFolder.Get(), toLast, 0, replaced) == Impl::Entry::Other)
+    if (impl_->Probe(fromFolder.Get(), fromLast, DELETE, file) != Entry::Kind::RegularFile ||
+        impl_->Probe(toFolder.Get(), toLast, 0, replaced) == Entry::Kind::Other)
         return false;
     replaced.Reset();
     // The new name relative to its folder, in the variable-length record the
@@ -304,30 +375,40 @@ bool Destination::FlushRoot() const {
     return true;
 }
 
-namespace system_file {
-
-Handle OpenBeneath(const Destination& destination, const std::wstring& name, Access access) {
-    const Destination::Impl& held = destination.Held();
-    if (!held.root.Valid()) return kNoHandle;
+system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access access,
+                                             FileErrorCause& failure) const {
+    const Impl& held = *impl_;
+    if (!held.root.Valid()) return system_file::kNoHandle;
     const auto [folder, last] = held.ParentOf(name);
-    if (!folder.Valid()) return kNoHandle;
+    if (!folder.Valid()) return system_file::kNoHandle;
     const bool reading = access == Access::ReadFromMedium;
     const ACCESS_MASK rights = reading ? GENERIC_READ : GENERIC_WRITE | FILE_READ_ATTRIBUTES;
     // Unbuffered reads go to the medium; they take sector-aligned buffers and
-    // lengths only, which ReadFromMedium asks of its callers.
+    // lengths only, which ReadAligned asks of its callers.
     const ULONG options = FILE_NON_DIRECTORY_FILE | (reading ? FILE_NO_INTERMEDIATE_BUFFERING : 0);
+    const auto create = [&] {
+        return OpenRelative(folder.Get(), last, rights, 0, kFileCreate, options);
+    };
     Opened opened;
     if (access != Access::WriteNew)
         opened = OpenRelative(folder.Get(), last, rights, 0, kFileOpen, options);
     if (access == Access::WriteNew ||
         (access == Access::Write && opened.status == kStatusObjectNameNotFound))
-        opened = OpenRelative(folder.Get(), last, rights, 0, kFileCreate, options);
-    if (!opened.handle.Valid() || !held.OnHeldVolume(opened.handle.Get(), false)) return kNoHandle;
+        opened = create();
+    if (opened.handle.Valid() && held.OnHeldVolume(opened.handle.Get(), false) &&
+        access == Access::Write && SharedByOtherNames(opened.handle.Get())) {
+        // Emptied, it would empty the files of its other names too.
+        opened.handle.Reset();
+        if (held.TakeNameFrom(folder.Get(), last)) opened = create();
+    }
+    if (opened.status == kStatusDiskFull || opened.status == kStatusCannotMake)
+        failure = FileErrorCause::DiskFull;
+    if (!opened.handle.Valid() || !held.OnHeldVolume(opened.handle.Get(), false))
+        return system_file::kNoHandle;
     // Emptied only once it is known to be a regular file of the held volume.
-    if (access == Access::Write && !::SetEndOfFile(opened.handle.Get())) return kNoHandle;
-    return reinterpret_cast<Handle>(opened.handle.Release());
+    if (access == Access::Write && !::SetEndOfFile(opened.handle.Get()))
+        return system_file::kNoHandle;
+    return reinterpret_cast<system_file::Handle>(opened.handle.Release());
 }
-
-}  // namespace system_file
 
 }  // namespace platform

@@ -7,13 +7,14 @@
 // Implements, on real Win32 with the wide (W) functions only:
 // - WindowHandle.h (PostMessage);
 // - Thread.h (threads from the C runtime, events, the wait on two events),
-//   SystemFile.h (reads from the medium unbuffered, with VirtualAlloc'd
-//   buffers; \\?\ for long paths), Destination.h, Text.h (the thread's ANSI
+//   SystemFile.h (VirtualAlloc'd buffers for reads from the medium; \\?\ for
+//   long paths), Destination.h (files beneath the held root through
+//   NtCreateFile, read from the medium unbuffered), Text.h (the thread's ANSI
 //   code page), Drives.h, Profile.h, ModulePath.h, Shell.h;
 // - Eject.h: the system's safe removal (cfgmgr32 and setupapi looked up when
 //   first needed), else a dismount and media eject of the volume.
 // Does not implement: the portable halves written once above it (File.cpp,
-// MediumFile.cpp), nor anything the tests alone use (that is in
+// MediumFile.cpp, FileBlocks.cpp), nor anything the tests alone use (that is in
 // tests/support/win32/).
 //
 // framework/win32/ implements, on the same headers, the dialog framework:

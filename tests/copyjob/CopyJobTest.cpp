@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -182,24 +183,43 @@ const JobCase kJobCases[] = {
      },
      {Done(CR_BAD_RECORD, L"verup.inf")},
      {}},
-    {"second file failing",
+    // What the run can know before it changes the stick is checked in the
+    // manifest's step: a run that cannot succeed ends there, naming the file.
+    {"second file missing",
      [](const Folders& f) {
          WriteManifest(f, NameRecord("a.bin") + NameRecord("b.bin"));
          WriteBytes(f.update / "a.bin", PatternBytes(10));
      },
-     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"b.bin"),
-      Done(CR_SRC_OPEN, L"b.bin")},
-     {"a.bin"}},
+     {Progress(166, L"verup.inf"), Done(CR_SRC_OPEN, L"b.bin")},
+     {}},
     {"folder part without the folder",
      [](const Folders& f) {
          ThreeFiles(f);
          WriteManifest(f, NameRecord("sub\\c.bin"));
      },
-     {Progress(250, L"verup.inf"), Progress(500, L"sub\\c.bin"), Done(CR_DST_OPEN, L"sub\\c.bin")},
+     {Progress(250, L"verup.inf"), Done(CR_DST_OPEN, L"sub\\c.bin")},
      {}},
     {"empty name",
      [](const Folders& f) { WriteManifest(f, NameRecord("")); },
-     {Progress(250, L"verup.inf"), Progress(500, L""), Done(CR_SRC_OPEN, L"")},
+     {Progress(250, L"verup.inf"), Done(CR_SRC_OPEN, L"")},
+     {}},
+    // The manifest listed among its files (a glob over PROG gives that):
+    // refused as a whole before anything is copied, whatever the case, so
+    // the commit mark never lands before a later file fails.
+    {"manifest listing itself",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin") + NameRecord("VERUP.INF") + NameRecord("b.bin"));
+         WriteBytes(f.update / "a.bin", PatternBytes(10));
+     },
+     {Done(CR_BAD_RECORD, L"verup.inf")},
+     {}},
+    // Windows would read it from PROG\a.bin and make "a.bin." on the stick.
+    {"name ending in a dot",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin."));
+         WriteBytes(f.update / "a.bin", PatternBytes(10));
+     },
+     {Done(CR_BAD_RECORD, L"verup.inf")},
      {}},
     {"write-protected drive",
      [](const Folders& f) {
@@ -209,15 +229,15 @@ const JobCase kJobCases[] = {
      {Progress(250, L"verup.inf"), Done(CR_DST_OPEN, L"verup.inf")},
      {},
      "UT_MEDIUM_READONLY"},
-    {"full drive",
+    {"update too big for the drive",
      [](const Folders& f) {
-         WriteManifest(f, NameRecord("a.bin") + NameRecord("big.bin"));
+         WriteManifest(f, NameRecord("a.bin") + NameRecord("big.bin") + NameRecord("c.bin"));
          WriteBytes(f.update / "a.bin", PatternBytes(10));
          WriteBytes(f.update / "big.bin", PatternBytes(300 * 1024));
+         WriteBytes(f.update / "c.bin", PatternBytes(10));
      },
-     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"big.bin"),
-      Done(CR_DISK_FULL, L"big.bin")},
-     {"a.bin", "big.bin"},
+     {Progress(125, L"verup.inf"), Done(CR_DISK_FULL, L"big.bin")},
+     {},
      "UT_MEDIUM_FULL"},
     {"lying drive",
      [](const Folders& f) {
@@ -243,6 +263,28 @@ const JobCase kJobCases[] = {
       Done(CR_IO_ERROR, L"verup.inf")},
      {"a.bin", "b.bin"},
      "UT_MEDIUM_WRAPPING"},
+#ifndef _WIN32
+    // Too small as well: it is the write protection that stops the copy
+    // (Wine tells no volume read-only, so there it is the size).
+    {"write-protected drive too small for the update",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("big.bin"));
+         WriteBytes(f.update / "big.bin", PatternBytes(2 << 20));
+     },
+     {Progress(250, L"verup.inf"), Done(CR_DST_OPEN, L"verup.inf")},
+     {},
+     "UT_MEDIUM_READONLY"},
+#endif
+    // Room for bytes but no free file entry (a full FAT root folder, an
+    // ext4 without free inodes): a full drive, and nothing changed on it.
+    {"drive without a free file entry",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin"));
+         WriteBytes(f.update / "a.bin", PatternBytes(10));
+     },
+     {Progress(250, L"verup.inf"), Done(CR_DISK_FULL, L"verup.inf")},
+     {},
+     "UT_MEDIUM_NO_ENTRIES"},
 #ifndef _WIN32
     // The kernel's cache keeps what was written, the medium other bytes: the
     // read-back must come from the medium.
@@ -288,13 +330,12 @@ TEST_P(CopyJobTest, PostsTheRunAsASequence) {
     Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
     fs::create_directory(folders.update);
     fs::create_directory(folders.drive);
-    std::wstring root = testing_support::FolderText(folders.drive);
-    if (c.driveMissing) root = testing_support::FolderText(temp.Path() / "absent");
     if (c.medium) {
         UT_MEDIUM_OR_SKIP(medium, c.medium);
-        root = medium;
         folders.drive = fs::path(medium);
     }
+    std::wstring root = testing_support::RemovableRootOf(folders.drive);
+    if (c.driveMissing) root = testing_support::FolderText(temp.Path() / "absent");
     const EmptiedAtEnd cleanup(c.medium ? folders.drive : fs::path());
     c.prepare(folders);
 
@@ -317,8 +358,8 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
     ThreeFiles(folders);
 
     CDelCopyThread job;
-    const auto received = RunJob(job, testing_support::FolderText(folders.drive),
-                                 testing_support::FolderText(folders.update));
+    const std::wstring root = testing_support::RemovableRootOf(folders.drive);
+    const auto received = RunJob(job, root, testing_support::FolderText(folders.update));
     ASSERT_EQ(received.size(), 6u);
     EXPECT_GE(received[5].at - received[4].at, std::chrono::milliseconds(950));
     for (const char* name : {"verup.inf", "a.bin", "b.bin", "sub/c.bin"})
@@ -332,8 +373,7 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
     job.SetDestRoot(L"X:\\");
     job.SetUpdateFolder(L"X:\\PROG\\");
     job.SetTargetWindow(nullptr);
-    EXPECT_EQ(job.m_strDestRoot, testing_support::FolderText(folders.drive))
-        << "setters ignored while busy";
+    EXPECT_EQ(job.m_strDestRoot, root) << "setters ignored while busy";
     EXPECT_EQ(job.m_strUpdateFolder, testing_support::FolderText(folders.update));
     EXPECT_NE(job.m_hWndTarget, nullptr);
     job.m_bBusy = false;
@@ -384,15 +424,18 @@ TEST(CopyJobRunTest, LinksAndSpecialFilesOnTheDriveAreNeverFollowed) {
         SCOPED_TRACE(c.what);
         testing_support::TempFolder temp;
         Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
-        std::wstring root = testing_support::FolderText(folders.drive);
 #ifdef _WIN32
         folders.drive = driveE;
-        root = L"E:\\";
 #endif
         const EmptiedAtEnd cleanup(folders.drive);
         const fs::path outside = temp.Path() / "outside";
         fs::create_directories(folders.update / "sub");
         fs::create_directories(folders.drive);
+#ifdef _WIN32
+        const std::wstring root = L"E:\\";
+#else
+        const std::wstring root = testing_support::RemovableRootOf(folders.drive);
+#endif
         fs::create_directories(outside);
         WriteBytes(outside / "profile", "the user's own");
         std::string source(c.listed);
@@ -415,11 +458,67 @@ TEST(CopyJobRunTest, LinksAndSpecialFilesOnTheDriveAreNeverFollowed) {
     }
 }
 
-// Two copies of the program on one drive: the second run fails (a file of
-// its update is missing) while the first is at its large last file.
-// The failed run removes only what it made; the first completes, and the
-// drive holds its whole update under its verup.inf, and nothing else.
-TEST(CopyJobRunTest, ASecondRunThatFailsLeavesTheFirstRunsUpdateWhole) {
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> ContentsBelow(const fs::path& root) {
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : FilesBelow(root))
+        contents[name] = testing_support::ReadBytes(root / name);
+    return contents;
+}
+
+// A stick that holds a complete update, and a run that cannot succeed: its
+// update folder lacks a file, holds a folder in a file's place, or its update
+// is too big for the stick (a 64 KiB one). The run fails in the manifest's
+// step naming the file, and the stick's update stays exactly as it was.
+TEST(CopyJobRunTest, ARunThatCannotSucceedLeavesAGoodStickAsItWas) {
+    const struct {
+        const char* what;
+        void (*breakFolder)(const fs::path& update);
+        Post done;
+    } cases[] = {
+        {"a listed file missing", [](const fs::path& update) { fs::remove(update / "b.bin"); },
+         Done(CR_SRC_OPEN, L"b.bin")},
+        {"a folder in a file's place",
+         [](const fs::path& update) {
+             fs::remove(update / "b.bin");
+             fs::create_directory(update / "b.bin");
+         },
+         Done(CR_SRC_OPEN, L"b.bin")},
+        {"too big for the stick",
+         [](const fs::path& update) { WriteBytes(update / "b.bin", PatternBytes(300 * 1024)); },
+         Done(CR_DISK_FULL, L"b.bin")},
+    };
+    UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_FULL");
+    const fs::path drive(medium);
+    const std::wstring root = testing_support::RemovableRootOf(drive);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EmptiedAtEnd cleanup(drive);
+        testing_support::TempFolder temp;
+        const Folders folders{temp.Path() / "PROG", drive};
+        fs::create_directories(folders.update);
+        WriteManifest(folders, NameRecord("a.bin") + NameRecord("b.bin"));
+        WriteBytes(folders.update / "a.bin", PatternBytes(10 * 1024));
+        WriteBytes(folders.update / "b.bin", PatternBytes(20 * 1024));
+        CDelCopyThread good;
+        ASSERT_EQ(Decode(RunJob(good, root, testing_support::FolderText(folders.update))).back(),
+                  Done(CR_OK));
+        const auto before = ContentsBelow(drive);
+
+        c.breakFolder(folders.update);
+        CDelCopyThread failing;
+        EXPECT_EQ(Decode(RunJob(failing, root, testing_support::FolderText(folders.update))),
+                  (std::vector<Post>{Progress(166, L"verup.inf"), c.done}));
+        EXPECT_TRUE(ContentsBelow(drive) == before) << "the stick as it was, byte for byte";
+    }
+}
+
+// Two copies of the program on one drive, the second started from a broken
+// folder (a file of its update is missing): once while the first is at its
+// large last file, and once after the first has committed its update. The
+// failed run changes nothing of the first's; the drive holds the first's
+// whole update under its verup.inf, and nothing else.
+TEST(CopyJobRunTest, ASecondRunFromABrokenFolderLeavesTheFirstRunsUpdateWhole) {
     testing_support::TempFolder temp;
     const Folders first{temp.Path() / "PROG", temp.Path() / "drive"};
     const Folders second{temp.Path() / "PROG2", first.drive};
@@ -432,7 +531,19 @@ TEST(CopyJobRunTest, ASecondRunThatFailsLeavesTheFirstRunsUpdateWhole) {
     WriteBytes(first.update / "a.bin", PatternBytes(10));
     WriteBytes(second.update / "b.bin", PatternBytes(10));
     WriteBytes(first.update / "last.bin", PatternBytes(16 << 20));
-    const std::wstring root = testing_support::FolderText(first.drive);
+    const std::wstring root = testing_support::RemovableRootOf(first.drive);
+    const auto runSecond = [&] {
+        CDelCopyThread secondJob;
+        return Decode(RunJob(secondJob, root, testing_support::FolderText(second.update)));
+    };
+    const auto firstUpdateIsWhole = [&] {
+        EXPECT_EQ(FilesBelow(first.drive),
+                  (std::set<std::string>{"verup.inf", "a.bin", "last.bin"}));
+        for (const char* name : {"verup.inf", "a.bin", "last.bin"})
+            EXPECT_TRUE(testing_support::ReadBytes(first.drive / name) ==
+                        testing_support::ReadBytes(first.update / name))
+                << name;
+    };
 
     std::vector<Post> secondPosts;
     CDelCopyThread firstJob;
@@ -440,23 +551,68 @@ TEST(CopyJobRunTest, ASecondRunThatFailsLeavesTheFirstRunsUpdateWhole) {
         Decode(RunJob(firstJob, root, testing_support::FolderText(first.update),
                       [&](const testing_support::PostedMessage& message) {
                           const auto* name = reinterpret_cast<const wchar_t*>(message.lParam);
-                          if (message.message != WM_COPY_PROGRESS || !name ||
-                              name != std::wstring(L"last.bin") || !secondPosts.empty())
-                              return;
-                          CDelCopyThread secondJob;
-                          secondPosts = Decode(
-                              RunJob(secondJob, root, testing_support::FolderText(second.update)));
+                          if (message.message == WM_COPY_PROGRESS && name &&
+                              name == std::wstring(L"last.bin") && secondPosts.empty())
+                              secondPosts = runSecond();
                       }));
     ASSERT_FALSE(secondPosts.empty());
     EXPECT_EQ(secondPosts.back(), Done(CR_SRC_OPEN, L"missing.bin"));
     ASSERT_FALSE(firstPosts.empty());
     EXPECT_EQ(firstPosts.back(), Done(CR_OK));
-    EXPECT_EQ(FilesBelow(first.drive),
-              (std::set<std::string>{"verup.inf", "a.bin", "b.bin", "last.bin"}));
-    for (const char* name : {"verup.inf", "a.bin", "last.bin"})
-        EXPECT_TRUE(testing_support::ReadBytes(first.drive / name) ==
-                    testing_support::ReadBytes(first.update / name))
-            << name;
+    firstUpdateIsWhole();
+
+    EXPECT_EQ(runSecond().back(), Done(CR_SRC_OPEN, L"missing.bin")) << "after the first";
+    firstUpdateIsWhole();
+}
+
+// Hard links on the stick: a user's file linked to an old update file, and
+// two update files linked to each other. Each update file is made afresh, the
+// run completes, and the user's file keeps its bytes.
+TEST(CopyJobRunTest, HardLinksOnTheStickKeepTheirOtherNamesBytes) {
+    const struct {
+        const char* what;
+        const char* linkedName;  // linked to the stick's old a.bin
+        std::set<std::string> onDrive;
+    } cases[] = {
+        {"a user's file linked to an update file",
+         "user.txt",
+         {"verup.inf", "a.bin", "b.bin", "user.txt"}},
+        {"two update files linked together", "b.bin", {"verup.inf", "a.bin", "b.bin"}},
+    };
+    testing_support::TempFolder temp;
+    Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+    fs::create_directories(folders.update);
+    fs::create_directories(folders.drive);
+#ifdef _WIN32
+    const char* driveE = std::getenv("UT_DRIVE_E_DIR");
+    UT_SKIP_UNLESS(driveE, "UT_DRIVE_E_DIR is not set: no drive E: (scripts/window-drives.sh)");
+    folders.drive = driveE;
+    const std::wstring root = L"E:\\";
+#else
+    const std::wstring root = testing_support::RemovableRootOf(folders.drive);
+#endif
+    WriteManifest(folders, NameRecord("a.bin") + NameRecord("b.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(3000));
+    WriteBytes(folders.update / "b.bin", PatternBytes(5000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EmptiedAtEnd cleanup(folders.drive);
+        WriteBytes(folders.drive / "a.bin", "the old update file");
+        fs::create_hard_link(folders.drive / "a.bin", folders.drive / c.linkedName);
+
+        CDelCopyThread job;
+        const auto posts = Decode(RunJob(job, root, testing_support::FolderText(folders.update)));
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back(), Done(CR_OK));
+        EXPECT_EQ(FilesBelow(folders.drive), c.onDrive);
+        for (const char* name : {"verup.inf", "a.bin", "b.bin"})
+            EXPECT_TRUE(testing_support::ReadBytes(folders.drive / name) ==
+                        testing_support::ReadBytes(folders.update / name))
+                << name;
+        if (c.onDrive.count("user.txt"))
+            EXPECT_EQ(testing_support::ReadBytes(folders.drive / "user.txt"),
+                      "the old update file");
+    }
 }
 
 // The drive's medium goes as the last file's step begins and a bare folder
@@ -492,8 +648,10 @@ TEST(CopyJobRunTest, DriveGoneDuringTheLastFileFails) {
         testing_support::EmptyFolder(folders.drive);
     };
 #else
-    UT_SKIP_UNLESS(::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m") == 0,
-                   "cannot mount a tmpfs (" << std::strerror(errno) << "); that needs root");
+    folders.drive = testing_support::NewMediaFolder();
+    ASSERT_FALSE(folders.drive.empty());
+    ASSERT_EQ(::mount("ut-vanishing", folders.drive.c_str(), "tmpfs", 0, "size=256m"), 0)
+        << std::strerror(errno);
     const std::wstring root = testing_support::FolderText(folders.drive);
     const auto takeOut = [&] { ::umount2(folders.drive.c_str(), MNT_DETACH); };
     const auto putBack = takeOut;
@@ -529,10 +687,12 @@ TEST(CopyJobRunTest, DriveGoneDuringTheLastFileFails) {
 // the drive went, and nothing lands in the bare mount-point folder.
 TEST(CopyJobRunTest, DriveGoneBetweenTwoFilesFails) {
     testing_support::TempFolder temp;
+    // The namespace first: the slow medium is then mounted in it alone.
+    const fs::path drive = testing_support::NewMediaFolder();
+    ASSERT_FALSE(drive.empty());
     const testing_support::SlowSourceFolder slow(temp.Path() / "PROG", "b.bin", 500);
     UT_SKIP_UNLESS(slow.Mounted(), "no slow test medium; that needs root");
-    const Folders folders{slow.Path(), temp.Path() / "drive"};
-    fs::create_directories(folders.drive);
+    const Folders folders{slow.Path(), drive};
     WriteManifest(folders, NameRecord("a.bin") + NameRecord("b.bin") + NameRecord("c.bin"));
     for (const char* name : {"a.bin", "b.bin", "c.bin"})
         WriteBytes(folders.update / name, PatternBytes(1000));
@@ -554,6 +714,31 @@ TEST(CopyJobRunTest, DriveGoneBetweenTwoFilesFails) {
                 posts.back() == Done(CR_IO_ERROR, L"c.bin"))
         << testing::PrintToString(posts.back());
     EXPECT_EQ(FilesBelow(folders.drive), std::set<std::string>{}) << "the bare folder stays empty";
+}
+#endif
+
+#ifdef UT_FUSE_MEDIA
+// A stick served from user space over a block device (fuseblk, as ntfs-3g
+// serves NTFS), whose bytes go bad behind the device's own cache once they
+// are flushed: the read-back drops that cache as well (root), so the run
+// fails naming the first file read back, and no verup.inf is put in place.
+TEST(CopyJobRunTest, TheReadBackSeesPastABlockDevicesCache) {
+    testing_support::TempFolder temp;
+    const fs::path drive = testing_support::NewMediaFolder();
+    ASSERT_FALSE(drive.empty());
+    const testing_support::BlockDeviceStick stick(drive, temp.Path() / "stick.img", 4 << 20);
+    UT_SKIP_UNLESS(stick.Mounted(), "no block-device test medium; that needs root");
+    const Folders folders{temp.Path() / "PROG", drive};
+    fs::create_directories(folders.update);
+    WriteManifest(folders, NameRecord("a.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(10000));
+
+    CDelCopyThread job;
+    const auto posts = Decode(RunJob(job, testing_support::FolderText(drive),
+                                     testing_support::FolderText(folders.update)));
+    EXPECT_EQ(posts, (std::vector<Post>{Progress(250, L"verup.inf"), Progress(500, L"a.bin"),
+                                        Done(CR_IO_ERROR, L"verup.inf")}));
+    EXPECT_EQ(FilesBelow(drive), std::set<std::string>{"a.bin"});
 }
 #endif
 

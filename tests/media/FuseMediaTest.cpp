@@ -1,6 +1,8 @@
 // The tests' own FUSE media behave as the media they model, seen at the level
 // of files: what a test of the copy relies on them to show.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -105,6 +107,25 @@ TEST(SlowOpenMedium, OpeningTheSlowFileTakesTheGivenTime) {
         EXPECT_EQ(createTime >= kSlow, slow) << "create";
         EXPECT_EQ(openTime >= kSlow, slow) << "open";
     }
+}
+
+// Over a block device, the device's own cache serves what was written after
+// the bytes went bad behind it; a read past that cache (BLKFLSBUF, root)
+// shows them.
+TEST(BlockDeviceStick, ItsDeviceCacheHidesTheBytesThatWentBad) {
+    testing_support::TempFolder temp;
+    const testing_support::BlockDeviceStick stick(temp.Path() / "stick", temp.Path() / "stick.img",
+                                                  1 << 20);
+    UT_SKIP_UNLESS(stick.Mounted(), "no block-device test medium; that needs root");
+    const fs::path file = temp.Path() / "stick" / "a.bin";
+    const std::string bytes = testing_support::PatternBytes(20000);
+    WriteFlushed(file, bytes);
+    EXPECT_TRUE(Same(ReadPastCache(file), bytes)) << "read through the device's cache";
+    const int device = ::open(stick.Device().c_str(), O_RDONLY);
+    ASSERT_GE(device, 0) << stick.Device();
+    EXPECT_EQ(::ioctl(device, BLKFLSBUF, 0), 0);
+    ::close(device);
+    EXPECT_TRUE(Same(ReadPastCache(file), Inverted(bytes))) << "read past it";
 }
 
 }  // namespace

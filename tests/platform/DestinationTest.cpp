@@ -15,12 +15,14 @@
 #ifndef _WIN32
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #endif
 
@@ -32,32 +34,59 @@ using testing_support::WriteBytes;
 
 TEST(DestinationTest, HoldsAFolderWhileItsPathNamesIt) {
     testing_support::TempFolder temp;
-    const fs::path root = temp.Path() / "drive";
-    fs::create_directory(root);
+    const fs::path drive = temp.Path() / "drive";
+    fs::create_directory(drive);
     platform::Destination destination;
     EXPECT_FALSE(destination.Hold(testing_support::FolderText(temp.Path() / "absent")));
-    ASSERT_TRUE(destination.Hold(testing_support::FolderText(root)));
+    const std::wstring root = testing_support::RemovableRootOf(drive);
+    ASSERT_TRUE(destination.Hold(root));
     EXPECT_TRUE(destination.StillHeld());
 
     // Another folder at the same path, as the bare mount-point folder is once
-    // the medium has gone.
-    fs::rename(root, temp.Path() / "gone");
+    // the medium has gone: natively the volume unmounted (lazily, so the held
+    // folder still takes writes), under Wine the drive's folder moved away.
+    const fs::path atRoot(root);
+#ifdef _WIN32
+    fs::rename(drive, temp.Path() / "gone");
     EXPECT_FALSE(destination.StillHeld());
-    fs::create_directory(root);
+    fs::create_directory(drive);
+#else
+    ASSERT_EQ(::umount2(atRoot.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+#endif
     EXPECT_FALSE(destination.StillHeld());
     // Linux goes on writing into the folder it holds; Wine refuses once that
     // folder has moved. Neither writes into the folder the path names now.
     platform::File file;
     const bool taken = file.CreateForWriting(destination, L"a.bin");
     file.Close();
-    EXPECT_FALSE(fs::exists(root / "a.bin"));
+    EXPECT_FALSE(fs::exists(atRoot / "a.bin"));
 #ifndef _WIN32
     EXPECT_TRUE(taken);
-    EXPECT_TRUE(fs::exists(temp.Path() / "gone" / "a.bin"));
+    EXPECT_TRUE(fs::exists(drive / "a.bin"));
 #else
     static_cast<void>(taken);
 #endif
 }
+
+#ifndef _WIN32
+// The held root is a removable volume's mount point, mounted there now, the
+// rule by which the drive list shows it: not any folder, not a folder below
+// such a mount point, and not the bare folder a pulled stick leaves behind,
+// whoever asks, whether or not the drive list asked first.
+TEST(DestinationTest, HoldsOnlyARemovableVolumeMountedAtTheRoot) {
+    testing_support::TempFolder temp;
+    fs::create_directory(temp.Path() / "drive");
+    const fs::path mounted(testing_support::RemovableRootOf(temp.Path() / "drive"));
+    fs::create_directory(mounted / "sub");
+    EXPECT_FALSE(platform::Destination().Hold(temp.Prefix())) << "a folder of the system disk";
+    EXPECT_FALSE(platform::Destination().Hold(testing_support::FolderText(mounted / "sub")))
+        << "a folder below the mount point";
+    EXPECT_TRUE(platform::Destination().Hold(testing_support::FolderText(mounted)));
+    ASSERT_EQ(::umount(mounted.c_str()), 0) << std::strerror(errno);
+    EXPECT_FALSE(platform::Destination().Hold(testing_support::FolderText(mounted)))
+        << "the bare mount-point folder";
+}
+#endif
 
 TEST(DestinationTest, RemovesAndRenamesRegularFilesOnly) {
     testing_support::TempFolder temp;
@@ -99,7 +128,7 @@ bool NamesResolveBeneathTheRootOnly() {
     testing_support::MakeSymbolicLink(outside / "new.bin", drive / "dangling.bin");
     testing_support::MakeSymbolicLink(outside, drive / "folder-link");
     platform::Destination destination;
-    if (!destination.Hold(testing_support::FolderText(drive))) return false;
+    if (!destination.Hold(testing_support::RemovableRootOf(drive))) return false;
     bool ok = true;
     for (const wchar_t* refused : {L"file-link.bin", L"dangling.bin", L"folder-link\\a.bin",
                                    L"..\\outside\\profile", L"sub\\..\\..\\outside\\b.bin"}) {

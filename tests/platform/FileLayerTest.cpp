@@ -53,7 +53,7 @@ TEST(FileLayerTest, OpensWithoutSharing) {
 
 TEST(FileLayerTest, ReadsBackFromTheMediumInAlignedWholeBlocksOnly) {
     testing_support::TempFolder folder;
-    const std::string bytes = PatternBytes(platform::MediumFile::kBlockBytes + 5000);
+    const std::string bytes = PatternBytes(platform::file_blocks::kBlockBytes + 5000);
     WriteBytes(folder.Path() / "back.bin", bytes);
     const std::wstring path = folder.Prefix() + L"back.bin";
     const testing_support::HeldFolder held(folder.Prefix());
@@ -73,13 +73,14 @@ TEST(FileLayerTest, ReadsBackFromTheMediumInAlignedWholeBlocksOnly) {
     // The medium takes whole aligned sectors only; the file layer refuses a
     // slip on every system, not only where the medium would.
     namespace sf = platform::system_file;
-    const sf::Handle handle = sf::OpenBeneath(held, L"back.bin", sf::Access::ReadFromMedium);
+    namespace blocks = platform::file_blocks;
+    const sf::Handle handle = sf::Open(path);
     ASSERT_NE(handle, sf::kNoHandle);
     auto* buffer = static_cast<unsigned char*>(sf::AllocateMediumBuffer(2 * sf::kMediumAlignment));
     ASSERT_NE(buffer, nullptr);
-    EXPECT_THROW(sf::ReadFromMedium(handle, buffer + 1, sf::kMediumAlignment), FileError);
-    EXPECT_THROW(sf::ReadFromMedium(handle, buffer, 1000), FileError);
-    EXPECT_EQ(sf::ReadFromMedium(handle, buffer, sf::kMediumAlignment), sf::kMediumAlignment);
+    EXPECT_THROW(blocks::ReadAligned(handle, buffer + 1, sf::kMediumAlignment), FileError);
+    EXPECT_THROW(blocks::ReadAligned(handle, buffer, 1000), FileError);
+    EXPECT_EQ(blocks::ReadAligned(handle, buffer, sf::kMediumAlignment), sf::kMediumAlignment);
     sf::FreeMediumBuffer(buffer);
     sf::Close(handle);
 }
@@ -138,7 +139,7 @@ TEST(FileLayerTest, LargeReadsGiveEveryByteInOrder) {
     const std::string bytes = PatternBytes(700 * 1000);
     WriteBytes(folder.Path() / "big.bin", bytes);
     for (const std::size_t first :
-         {std::size_t{0}, std::size_t{7}, platform::MediumFile::kBlockBytes}) {
+         {std::size_t{0}, std::size_t{7}, platform::file_blocks::kBlockBytes}) {
         File file;
         ASSERT_TRUE(file.OpenForReading(folder.Prefix() + L"big.bin"));
         std::string back(bytes.size() + 10, '\0');

@@ -7,6 +7,16 @@
 #include <fstream>
 #include <iterator>
 
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "support/MountNamespace.h"
+#endif
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -27,6 +37,56 @@ TempFolder::~TempFolder() {
 std::wstring TempFolder::Prefix() const { return FolderText(path_); }
 
 std::wstring FolderText(const fs::path& folder) { return (folder / "").wstring(); }
+
+#ifdef _WIN32
+std::wstring RemovableRootOf(const fs::path& folder) { return FolderText(folder); }
+#else
+fs::path NewMediaFolder() {
+    static const std::string entered = EnterPrivateMediaNamespace();
+    if (!entered.empty()) {
+        ADD_FAILURE() << "no private mount namespace for removable media (" << entered
+                      << "); that needs root";
+        return {};
+    }
+    static std::atomic<unsigned> serial{0};
+    const fs::path folder = "/media/ut-drive-" + std::to_string(++serial);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// A folder of the root file system is no removable volume wherever it is
+// bound: it gets a memory file system of its own, mounted below /media, that
+// holds what the folder held and is bound back onto the folder, so that the
+// test sees the volume's files at the folder's path. A folder of another file
+// system (a test medium) is bound below /media itself.
+std::wstring RemovableRootOf(const fs::path& folder) {
+    const fs::path mountPoint = NewMediaFolder();
+    if (mountPoint.empty()) return {};
+    struct stat system {};
+    struct stat own {};
+    const bool onSystemDisk = ::stat("/", &system) == 0 && ::stat(folder.c_str(), &own) == 0 &&
+                              own.st_dev == system.st_dev;
+    const auto failed = [&](const char* what) {
+        ADD_FAILURE() << what << " for " << folder << " at " << mountPoint << ": "
+                      << std::strerror(errno);
+        return std::wstring();
+    };
+    if (!onSystemDisk) {
+        if (::mount(folder.c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return failed("cannot bind the medium");
+        return FolderText(mountPoint);
+    }
+    if (::mount("ut-drive", mountPoint.c_str(), "tmpfs", 0, "size=1g") != 0)
+        return failed("cannot mount a memory file system");
+    std::error_code error;
+    fs::copy(folder, mountPoint, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+             error);
+    if (error) ADD_FAILURE() << "cannot copy what " << folder << " holds: " << error.message();
+    if (::mount(mountPoint.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return failed("cannot bind the volume back");
+    return FolderText(mountPoint);
+}
+#endif
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

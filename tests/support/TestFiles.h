@@ -26,11 +26,25 @@ private:
     std::filesystem::path path_;
 };
 
+// The folder as a copy's destination root, as the program's drives name one:
+// on Linux the mount point of a removable volume (the held destination takes
+// no other root), here a new folder below /media in a private mount
+// namespace of the test process, entered on first use (root), where a volume
+// mounted shows the folder's files, also at the folder's own path; on
+// Windows the folder itself. Empty, with a test failure, when that cannot be
+// had.
+std::wstring RemovableRootOf(const std::filesystem::path& folder);
+#ifndef _WIN32
+// A new, empty folder below /media in that namespace, where a test mounts a
+// medium of its own; empty, with a test failure, without the namespace.
+std::filesystem::path NewMediaFolder();
+#endif
+
 // A folder held as a copy's destination, as the copy job holds a drive.
 class HeldFolder {
 public:
-    explicit HeldFolder(const std::wstring& root) {
-        EXPECT_TRUE(destination_.Hold(root)) << "hold";
+    explicit HeldFolder(const std::filesystem::path& folder) {
+        EXPECT_TRUE(destination_.Hold(RemovableRootOf(folder))) << "hold";
     }
     const platform::Destination& Get() const { return destination_; }
     operator const platform::Destination&() const { return destination_; }

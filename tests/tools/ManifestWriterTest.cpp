@@ -87,6 +87,11 @@ TEST(ManifestWriter, RefusesNamesTheProgramCannotTake) {
         {"\xED\xA0\x80", "UTF-8"},  // a surrogate
         {"COM1.TXT", "Windows device"},
         {"sub\\nul", "Windows device"},
+        {"a.bin.", "ends in a dot or a space"},
+        {"b.bin ", "ends in a dot or a space"},
+        {"sub./b.bin", "ends in a dot or a space"},
+        {"verup.inf", "the manifest's own"},
+        {"VERUP.INF", "the manifest's own"},
     };
     for (const Case& c : cases) {
         const verupgen::ManifestName name = ToManifestName(c.utf8, kWindows1252);
@@ -96,8 +101,9 @@ TEST(ManifestWriter, RefusesNamesTheProgramCannotTake) {
 }
 
 TEST(ManifestWriter, AcceptsTheLongestNameAndNamesThatOnlyLookOdd) {
-    for (const std::string& utf8 : {std::string(255, 'x'), std::string("a..b"), std::string("...x"),
-                                    std::string("sub\\file.bin")}) {
+    for (const std::string& utf8 :
+         {std::string(255, 'x'), std::string("a..b"), std::string("...x"),
+          std::string("sub\\file.bin"), std::string("sub/verup.inf"), std::string(".hidden")}) {
         EXPECT_EQ(ToManifestName(utf8).problem, "") << utf8;
     }
     const std::string accented = [] {

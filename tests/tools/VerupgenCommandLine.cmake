@@ -43,6 +43,20 @@ if(NOT errors MATCHES "\"com1\\.txt\": the name names a Windows device")
   message(FATAL_ERROR "unexpected message: ${errors}")
 endif()
 
+# A glob over the update folder lists the manifest itself (and Windows would
+# open verup.inf for VERUP.INF): refused, and the manifest there stays as it was.
+foreach(listed verup.inf VERUP.INF)
+  file(WRITE ${prog}/verup.inf "earlier")
+  run_verupgen(1 -o ${prog}/verup.inf A.BIN ${listed} B)
+  if(NOT errors MATCHES "\"${listed}\": the name is the manifest's own")
+    message(FATAL_ERROR "the manifest listed as ${listed}: ${errors}")
+  endif()
+  file(READ ${prog}/verup.inf kept)
+  if(NOT kept STREQUAL "earlier")
+    message(FATAL_ERROR "the manifest was replaced although ${listed} was refused")
+  endif()
+endforeach()
+
 # A refused name: the message quotes it, says why, and nothing is written.
 run_verupgen(1 -o ${prog}/refused.inf A.BIN ..\\B.BIN)
 if(NOT errors MATCHES "\"\\.\\.\\\\B\\.BIN\": the name contains a '\\.\\.' segment; nothing written")

@@ -316,15 +316,16 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
         std::vector<std::wstring> whole;
         std::vector<std::wstring> partial;
     } cases[] = {
-        // A failed run leaves no manifest on the drive.
+        // An update that cannot fit the drive is found so before anything is
+        // written: the drive stays as it was.
         {"disk full",
          0,
          "UT_FULL_MEDIUM_HOLDER",
          [](UpdateFolder& u) { u.Fill(); },
          kDiskFullText,
          L"TAVRIO.BIN",
-         {L"VERSION.TXT", L"MENU.DAT"},
-         {L"TAVRIO.BIN"}},
+         {},
+         {}},
         // The medium takes every byte but keeps only its first 64 KiB: every
         // file is written, and the read-back of the whole update names the
         // first that differs.
@@ -384,7 +385,7 @@ TEST_F(CopyCommandTest, AFailureShowsTheProgressDialogsBoxAndThenTheMainWindows)
          [](UpdateFolder& u) { u.Fill({L"MISSING.BIN"}); },
          kCopyFailedText,
          L"MISSING.BIN",
-         UpdateFileNames(),
+         {},
          {}},
     };
     for (const auto& c : cases) {

@@ -72,7 +72,7 @@ CopyRun RunCopy(const SmallUpdate& update, const std::wstring& destination) {
 TEST(CopyDialogTest, CopiesIntoAFolderAndEndsWithTheResultWithoutABox) {
     const SmallUpdate update;
     const testing_support::TempFolder destination;
-    const CopyRun run = RunCopy(update, destination.Prefix());
+    const CopyRun run = RunCopy(update, testing_support::RemovableRootOf(destination.Path()));
     EXPECT_EQ(run.result, CR_OK);
     EXPECT_EQ(run.caption, LoadLangString(0, kCopyButtonText));
     EXPECT_TRUE(run.boxes.empty());
@@ -85,7 +85,7 @@ TEST(CopyDialogTest, AFullMediumEndsItWithTheDiskFullBox) {
     UT_MEDIUM_OR_SKIP(full, "UT_MEDIUM_FULL");
     testing_support::EmptyFolder(full);
     const SmallUpdate update;
-    const CopyRun run = RunCopy(update, full);
+    const CopyRun run = RunCopy(update, testing_support::RemovableRootOf(full));
     testing_support::EmptyFolder(full);
     EXPECT_EQ(run.result, CR_DISK_FULL);
     const CopyResultText box = CopyResultTextOf(CR_DISK_FULL);

@@ -52,6 +52,18 @@ TEST_F(CopierTest, ReplacesLongerFile) {
     EXPECT_TRUE(ReadBytes(DestinationFile()) == PatternBytes(1000));
 }
 
+// A user's file hard-linked to an old update file: the update file is made
+// afresh, and the user's keeps its bytes.
+TEST_F(CopierTest, AFileThatOtherNamesShareIsMadeAfresh) {
+    WriteBytes(DestinationFile(), "the old update file");
+    fs::create_hard_link(DestinationFile(), folder_.Path() / "user.txt");
+    WriteBytes(SourceFile(), PatternBytes(1000));
+    ASSERT_EQ(Copy(), CR_OK);
+    EXPECT_TRUE(ReadBytes(DestinationFile()) == PatternBytes(1000));
+    EXPECT_EQ(ReadBytes(folder_.Path() / "user.txt"), "the old update file");
+    EXPECT_EQ(fs::hard_link_count(DestinationFile()), 1u);
+}
+
 TEST_F(CopierTest, ANameThatMustBeFreeLeavesAnExistingFileAlone) {
     WriteBytes(DestinationFile(), "someone else's");
     WriteBytes(SourceFile(), PatternBytes(1000));
@@ -140,6 +152,16 @@ TEST_F(CopierTest, FullMediumKeepsPartialFile) {
         << "the partial file holds the first bytes";
     platform::File again;
     EXPECT_TRUE(again.CreateForWriting(held, L"big.bin")) << "the destination is closed again";
+}
+
+// A full FAT root folder, an ext4 without free inodes: the medium has room
+// for bytes but none for another file, which is a full medium all the same.
+TEST_F(CopierTest, NoRoomForAnotherFileIsDiskFull) {
+    UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_NO_ENTRIES");
+    WriteBytes(SourceFile(), PatternBytes(100));
+    const testing_support::HeldFolder held(medium);
+    EXPECT_EQ(CopyUpdateFile(Source(), held, L"copy.bin"), CR_DISK_FULL);
+    EXPECT_FALSE(fs::exists(fs::path(medium) / "copy.bin"));
 }
 
 TEST_F(CopierTest, ReadOnlyMediumRefusesDestination) {

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "support/WaitUntil.h"
 
@@ -70,6 +73,40 @@ SlowSourceFolder::~SlowSourceFolder() {
     if (::umount2(mountPoint_.c_str(), MNT_DETACH) != 0)
         ADD_FAILURE() << "umount " << mountPoint_.string() << ": " << std::strerror(errno);
     KillFuseServer(server_);
+}
+
+BlockDeviceStick::BlockDeviceStick(fs::path mountPoint, fs::path image, unsigned long long capacity)
+    : mountPoint_(std::move(mountPoint)), image_(std::move(image)) {
+    std::error_code error;
+    { std::ofstream(image_, std::ios::binary); }
+    fs::resize_file(image_, capacity, error);
+    if (error) {
+        ADD_FAILURE() << "cannot make " << image_.string() << ": " << error.message();
+        return;
+    }
+    if (std::FILE* output = ::popen(("losetup -f --show " + image_.string()).c_str(), "r")) {
+        char line[256] = {};
+        if (std::fgets(line, sizeof line, output)) device_ = line;
+        ::pclose(output);
+    }
+    while (!device_.empty() && device_.back() == '\n') device_.pop_back();
+    if (device_.empty()) {
+        ADD_FAILURE() << "no loop device for " << image_.string();
+        return;
+    }
+    server_ = StartFuseMedium(mountPoint_, {"--block-device", device_, image_.string()}, capacity);
+}
+
+BlockDeviceStick::~BlockDeviceStick() {
+    if (server_ != 0) {
+        if (::umount2(mountPoint_.c_str(), MNT_DETACH) != 0)
+            ADD_FAILURE() << "umount " << mountPoint_.string() << ": " << std::strerror(errno);
+        KillFuseServer(server_);
+    }
+    if (!device_.empty() && std::system(("losetup -d " + device_).c_str()) != 0)
+        ADD_FAILURE() << "losetup -d " << device_;
+    std::error_code ignored;
+    fs::remove(image_, ignored);
 }
 
 }  // namespace testing_support

@@ -40,4 +40,30 @@ private:
     pid_t server_ = 0;
 };
 
+// A stick served from user space over a block device, as ntfs-3g and
+// exfat-fuse serve one (fuseblk; root): the medium in its block-device mode
+// on a loop device over a new image file of the given size, mounted at
+// mountPoint (made if missing). The device's own cache hides the bytes that
+// go bad behind it once a file is flushed; only a read past that cache sees
+// them. Unmounted, its loop device detached and the image removed at
+// destruction.
+class BlockDeviceStick {
+public:
+    BlockDeviceStick(std::filesystem::path mountPoint, std::filesystem::path image,
+                     unsigned long long capacity);
+    ~BlockDeviceStick();
+    BlockDeviceStick(const BlockDeviceStick&) = delete;
+    BlockDeviceStick& operator=(const BlockDeviceStick&) = delete;
+
+    bool Mounted() const { return server_ != 0; }
+    // The loop device, such as /dev/loop3.
+    const std::string& Device() const { return device_; }
+
+private:
+    std::filesystem::path mountPoint_;
+    std::filesystem::path image_;
+    std::string device_;
+    pid_t server_ = 0;
+};
+
 }  // namespace testing_support

@@ -20,10 +20,20 @@
 // - --slow-open NAME=MS: opening or creating a file whose base name is NAME
 //   takes MS milliseconds, so that a test knows what happens between two
 //   files. The server does one request at a time: the whole medium waits.
+// - --block-device DEVICE IMAGE: served over a block device, as ntfs-3g and
+//   exfat-fuse serve a stick (mounted as fuseblk; root): file data is placed
+//   in clusters of DEVICE (CAPACITY bytes of it) and read and written through
+//   the device's own cache. IMAGE is the file behind DEVICE (a loop device):
+//   once a file's data has been flushed to the device, its bytes go bad on
+//   IMAGE (each byte inverted) behind that cache, so a read that the device's
+//   cache serves shows what was written while a read past it shows the bad
+//   bytes.
 #define FUSE_USE_VERSION 31
 #include <fuse.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,20 +41,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kClusterSize = 512;
+// Wrap mode places data in clusters of 512 bytes; the block-device mode in
+// clusters of a page, the unit of the device's cache, so that writing one file
+// never writes back a cached page of another (which would undo its bad bytes).
+std::size_t clusterSize = 512;
+constexpr std::size_t kPageBytes = 4096;
 
 struct Node {
     bool folder = false;
     std::size_t size = 0;
     std::vector<unsigned char> bytes;   // lying: the bytes as they read back
     std::size_t kept = 0;               // lying: bytes counted against the capacity
-    std::vector<std::size_t> clusters;  // wrap: the device clusters of the file's data
+    std::vector<std::size_t> clusters;  // wrap, block device: the device clusters of its data
+    std::set<std::size_t> unflushed;    // block device: clusters written since the last flush
 };
 
 std::map<std::string, Node> nodes;  // by path, "/" the root
@@ -59,6 +75,11 @@ std::vector<unsigned char> device;
 std::size_t nextCluster = 0;
 
 bool writebackCache = false;
+
+// Block-device mode: the device, read and written through its cache, and the
+// image file behind it.
+int deviceFd = -1;
+int imageFd = -1;
 
 std::string slowName;
 std::chrono::milliseconds slowOpen{0};
@@ -85,22 +106,70 @@ void WaitIfSlow(const char* path) {
 }
 
 unsigned char& DeviceByte(const Node& node, std::size_t at) {
-    return device[node.clusters[at / kClusterSize] * kClusterSize + at % kClusterSize];
+    return device[node.clusters[at / clusterSize] * clusterSize + at % clusterSize];
+}
+
+// The device offset of a byte of the file.
+off_t OnDevice(const Node& node, std::size_t at) {
+    return static_cast<off_t>(node.clusters[at / clusterSize] * clusterSize + at % clusterSize);
+}
+
+// Block-device mode: count bytes of the file from at, one cluster's part at a
+// time, through the device's cache.
+bool TransferOnBlockDevice(Node& node, std::size_t at, char* bytes, std::size_t count,
+                           bool writing) {
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t inCluster =
+            std::min(count - done, clusterSize - (at + done) % clusterSize);
+        const off_t where = OnDevice(node, at + done);
+        const ssize_t moved = writing ? ::pwrite(deviceFd, bytes + done, inCluster, where)
+                                      : ::pread(deviceFd, bytes + done, inCluster, where);
+        if (moved != static_cast<ssize_t>(inCluster)) return false;
+        if (writing) node.unflushed.insert((at + done) / clusterSize);
+        done += inCluster;
+    }
+    return true;
 }
 
 // Gives the file clusters up to length, each the next one of the device
 // (wrapping round at its end); what the file grows by reads as zeros.
 void GrowOnDevice(Node& node, std::size_t length) {
-    const std::size_t clusterCount = device.size() / kClusterSize;
-    while (node.clusters.size() * kClusterSize < length) {
+    const std::size_t clusterCount = capacity / clusterSize;
+    const std::size_t from = node.size;
+    while (node.clusters.size() * clusterSize < length) {
         node.clusters.push_back(nextCluster);
         nextCluster = (nextCluster + 1) % clusterCount;
     }
-    for (std::size_t at = node.size; at < length; ++at) DeviceByte(node, at) = 0;
+    if (deviceFd >= 0) {
+        std::vector<char> zeros(length > from ? length - from : 0);
+        TransferOnBlockDevice(node, from, zeros.data(), zeros.size(), true);
+        return;
+    }
+    for (std::size_t at = from; at < length; ++at) DeviceByte(node, at) = 0;
+}
+
+// Block-device mode, once the file's data is flushed to the device: its
+// clusters written since go bad on the image behind the device's cache.
+int FlushAndSpoil(const char* path, int, fuse_file_info*) {
+    Node* node = Find(path);
+    if (!node || deviceFd < 0) return 0;
+    if (::fsync(deviceFd) != 0) return -EIO;
+    for (const std::size_t cluster : node->unflushed) {
+        std::vector<unsigned char> bytes(clusterSize);
+        const off_t where = static_cast<off_t>(node->clusters[cluster] * clusterSize);
+        if (::pread(imageFd, bytes.data(), clusterSize, where) != static_cast<ssize_t>(clusterSize))
+            return -EIO;
+        for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(~byte);
+        if (::pwrite(imageFd, bytes.data(), clusterSize, where) !=
+            static_cast<ssize_t>(clusterSize))
+            return -EIO;
+    }
+    node->unflushed.clear();
+    return ::fsync(imageFd) == 0 ? 0 : -EIO;
 }
 
 void Resize(Node& node, std::size_t length) {
-    if (wrap) {
+    if (wrap || deviceFd >= 0) {
         if (length == 0) node.clusters.clear();
         GrowOnDevice(node, length);
     } else {
@@ -115,6 +184,10 @@ void Resize(Node& node, std::size_t length) {
 
 void Store(Node& node, std::size_t at, const char* data, std::size_t count) {
     if (node.size < at + count) Resize(node, at + count);
+    if (deviceFd >= 0) {
+        TransferOnBlockDevice(node, at, const_cast<char*>(data), count, true);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(data[i]);
         if (wrap) {
@@ -130,7 +203,11 @@ void Store(Node& node, std::size_t at, const char* data, std::size_t count) {
     }
 }
 
-void Load(const Node& node, std::size_t at, char* buffer, std::size_t count) {
+void Load(Node& node, std::size_t at, char* buffer, std::size_t count) {
+    if (deviceFd >= 0) {
+        TransferOnBlockDevice(node, at, buffer, count, false);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i)
         buffer[i] = static_cast<char>(wrap ? DeviceByte(node, at + i) : node.bytes[at + i]);
 }
@@ -183,7 +260,7 @@ int Open(const char* path, fuse_file_info* file) {
 }
 
 int Read(const char* path, char* buffer, size_t count, off_t offset, fuse_file_info*) {
-    const Node* node = Find(path);
+    Node* node = Find(path);
     if (!node) return -ENOENT;
     const auto at = static_cast<std::size_t>(offset);
     if (at >= node->size) return 0;
@@ -251,7 +328,8 @@ void* Init(fuse_conn_info* connection, fuse_config*) {
 
 int Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--wrap] [--kernel-cache] [--slow-open NAME=MS] CAPACITY MOUNTPOINT\n",
+                 "usage: %s [--wrap] [--kernel-cache] [--slow-open NAME=MS] "
+                 "[--block-device DEVICE IMAGE] CAPACITY MOUNTPOINT\n",
                  program);
     return 2;
 }
@@ -274,15 +352,22 @@ int main(int argc, char** argv) {
             if (equals == std::string::npos) return Usage(argv[0]);
             slowName = rule.substr(0, equals);
             slowOpen = std::chrono::milliseconds(std::atoi(rule.c_str() + equals + 1));
+        } else if (flag == "--block-device" && arg + 2 < argc) {
+            const std::string device = argv[++arg];
+            deviceFd = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+            imageFd = ::open(argv[++arg], O_RDWR | O_CLOEXEC);
+            if (deviceFd < 0 || imageFd < 0) return Usage(argv[0]);
+            options = "blkdev,fsname=" + device + ",allow_other";
+            clusterSize = kPageBytes;
         } else {
             return Usage(argv[0]);
         }
     }
     if (argc - arg != 2) return Usage(argv[0]);
     capacity = std::strtoull(argv[arg], nullptr, 10);
-    if (wrap) {
-        if (capacity < kClusterSize || capacity % kClusterSize != 0) return Usage(argv[0]);
-        device.resize(capacity);
+    if (wrap || deviceFd >= 0) {
+        if (capacity < clusterSize || capacity % clusterSize != 0) return Usage(argv[0]);
+        if (wrap) device.resize(capacity);
     }
     nodes["/"].folder = true;
 
@@ -301,7 +386,7 @@ int main(int argc, char** argv) {
     operations.rename = Rename;
     operations.flush = Accept;
     operations.release = Accept;
-    operations.fsync = AcceptSync;
+    operations.fsync = deviceFd >= 0 ? FlushAndSpoil : AcceptSync;
     operations.chmod = AcceptMode;
     operations.chown = AcceptOwner;
     operations.utimens = AcceptTimes;
