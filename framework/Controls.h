@@ -1,6 +1,7 @@
 #pragma once
 // Wrappers of the two common controls the windows use. Results are the
 // system's, -1 (CB_ERR) included.
+#include <cstdint>
 #include <string>
 
 #include "framework/Wnd.h"
@@ -18,6 +19,11 @@ public:
     int SetCurSel(int index);                             // -1 selects nothing
     void GetLBText(int index, std::wstring& text) const;  // empty for no such entry
     int FindStringExact(int start, const std::wstring& text) const;
+    // A value kept with the entry, which moves with it when entries before it
+    // come or go: 0 until one is set; kNoItemData for no such entry.
+    std::uintptr_t GetItemData(int index) const;
+    int SetItemData(int index, std::uintptr_t data);  // -1 for no such entry
+    static constexpr std::uintptr_t kNoItemData = static_cast<std::uintptr_t>(-1);  // CB_ERR
 };
 
 // A progress bar.

@@ -104,7 +104,8 @@ ut_wait_for_main_window() {
   return 1
 }
 
-# Real media for the tests: a full-able 64 KiB tmpfs, a read-only one, and
+# Real media for the tests: a full-able 64 KiB tmpfs, a read-only one, a
+# read-only view of a folder the tests fill, and
 # the tests' FUSE media of the linux build (tests/support/posix/LyingMedium.cpp):
 # a lying one, which takes every write but keeps only its first 64 KiB as
 # written; a wrapping one of 64 KiB, whose writes past its end land at its
@@ -113,7 +114,7 @@ ut_wait_for_main_window() {
 # file entry (a tmpfs of one inode, its root's), as a full FAT root folder or
 # an ext4 without free inodes.
 UT_LYING_MEDIUM_PROGRAM=$UT_ROOT/build/linux/tests/support/ut_lying_medium
-UT_MEDIA=(full readonly no-entries lying wrapping cached-lie)
+UT_MEDIA=(full readonly readonly-view no-entries lying wrapping cached-lie)
 ut_mount_media() {
   local dir=$1 m
   ut_unmount_media "$dir"
@@ -123,6 +124,11 @@ ut_mount_media() {
   # write protection shows only when the update would fit.
   mount -t tmpfs -o ro,size=1m ut-readonly "$dir/readonly"
   mount -t tmpfs -o size=1m,nr_inodes=1,mode=0777 ut-no-entries "$dir/no-entries"
+  # readonly-view shows, read-only, what the tests put into readonly-view-source:
+  # a program put there runs from a folder it may not write, even as root.
+  mkdir -p "$dir/readonly-view-source"
+  mount --bind "$dir/readonly-view-source" "$dir/readonly-view"
+  mount -o remount,bind,ro "$dir/readonly-view"
   ut_mount_fuse_medium "$dir/lying" 65536 &&
     ut_mount_fuse_medium "$dir/wrapping" --wrap 65536 &&
     ut_mount_fuse_medium "$dir/cached-lie" --kernel-cache 0

@@ -29,6 +29,7 @@ trap cleanup EXIT
 ut_mount_media "$run/media"
 export UT_MEDIUM_FULL=$run/media/full/ UT_MEDIUM_READONLY=$run/media/readonly/ UT_MEDIUM_LYING=$run/media/lying/
 export UT_MEDIUM_WRAPPING=$run/media/wrapping/ UT_MEDIUM_NO_ENTRIES=$run/media/no-entries/
+export UT_READONLY_VIEW=$run/media/readonly-view/ UT_READONLY_VIEW_SOURCE=$run/media/readonly-view-source/
 # Native only: Wine reads through the page cache, so a cached lie shows it nothing.
 export UT_MEDIUM_CACHED_LIE=$run/media/cached-lie/
 export UT_REQUIRE_MEDIA=1

@@ -109,25 +109,31 @@ void C542UpdateToolDlg::RelabelDriveList() {
     const int count = m_cbDrive.GetCount();
     if (count < 0) return;
     const int selected = m_cbDrive.GetCurSel();
-    DriveEntries relabelled;
     for (int i = 0; i < count; ++i) {
-        std::wstring label;
-        m_cbDrive.GetLBText(i, label);
-        const std::wstring root = m_driveEntries.RootOf(label);
+        const std::wstring root = RootAt(i);
         if (root.empty()) continue;
         m_cbDrive.DeleteString(i);
-        m_cbDrive.InsertString(i, relabelled.Label(root, m_nLangOffset));
+        m_cbDrive.InsertString(i, DriveLabel(root, m_nLangOffset));
+        m_cbDrive.SetItemData(i, m_driveRoots.Keep(root));
     }
-    m_driveEntries = std::move(relabelled);
     m_cbDrive.SetCurSel(selected);
 }
 
+int C542UpdateToolDlg::AddDrive(const std::wstring& root) {
+    const int index = m_cbDrive.AddString(DriveLabel(root, m_nLangOffset));
+    if (index >= 0) m_cbDrive.SetItemData(index, m_driveRoots.Keep(root));
+    return index;
+}
+
+std::wstring C542UpdateToolDlg::RootAt(int index) const {
+    std::wstring label;
+    m_cbDrive.GetLBText(index, label);
+    return m_driveRoots.RootOf(m_cbDrive.GetItemData(index), label);
+}
+
 int C542UpdateToolDlg::FindDrive(const std::wstring& root) const {
-    for (int i = 0; i < m_cbDrive.GetCount(); ++i) {
-        std::wstring label;
-        m_cbDrive.GetLBText(i, label);
-        if (m_driveEntries.RootOf(label) == root) return i;
-    }
+    for (int i = 0; i < m_cbDrive.GetCount(); ++i)
+        if (RootAt(i) == root) return i;
     return -1;
 }
 
@@ -178,9 +184,7 @@ void C542UpdateToolDlg::OnClickedCopy() {
         ShowBox(kInsertDriveText, kConfirmCaption, mb::IconWarning);
         return;
     }
-    std::wstring label;
-    m_cbDrive.GetLBText(selected, label);
-    const std::wstring root = m_driveEntries.RootOf(label);
+    const std::wstring root = RootAt(selected);
     while (!DriveReady(root)) {
         const std::wstring text =
             FormatLangString(LoadLangString(m_nLangOffset, kNotReadyText), RootText(root));
@@ -217,10 +221,10 @@ void C542UpdateToolDlg::ShowBox(TextNumber textBase, TextNumber captionBase, uns
 
 void C542UpdateToolDlg::RefreshDriveList() {
     m_cbDrive.ResetContent();
-    m_driveEntries.Clear();
+    m_driveRoots.Clear();
     for (const std::wstring& root :
          ListedDriveRoots(LogicalDriveMask(), DriveRoot, DriveType, DriveReady))
-        m_cbDrive.AddString(m_driveEntries.Label(root, m_nLangOffset));
+        AddDrive(root);
     if (m_cbDrive.GetCount() < 1)
         GetDlgItem(IDC_BUTTON_COPY).EnableWindow(false);
     else
@@ -244,7 +248,7 @@ bool C542UpdateToolDlg::AddArrivedDrive(const DeviceBroadcastHeader& data) {
     if (data.deviceType != kDeviceTypeVolume) return true;
     const std::wstring root = DriveRoot(DriveLetterFromMask(AsVolume(data).unitMask));
     if (DriveType(root) != kDriveRemovable) return true;
-    if (m_cbDrive.AddString(m_driveEntries.Label(root, m_nLangOffset)) < 0) return false;
+    if (AddDrive(root) < 0) return false;
     m_cbDrive.SetCurSel(m_cbDrive.GetCount() - 1);
     return true;
 }
@@ -253,14 +257,13 @@ bool C542UpdateToolDlg::RemoveGoneDrive(const DeviceBroadcastHeader& data) {
     if (data.deviceType != kDeviceTypeVolume) return true;
     const std::wstring root = DriveRoot(DriveLetterFromMask(AsVolume(data).unitMask));
     if (DriveType(root) != kDriveNoRootDir) return true;
-    std::wstring previous;
     const int selected = m_cbDrive.GetCurSel();
-    if (selected >= 0) m_cbDrive.GetLBText(selected, previous);
-    const int index = m_cbDrive.FindStringExact(-1, DriveLabel(root, m_nLangOffset));
+    const std::wstring previous = selected >= 0 ? RootAt(selected) : std::wstring();
+    const int index = FindDrive(root);
     if (index == -1) return false;
     const int remaining = m_cbDrive.DeleteString(index);
     if (remaining == -1) return false;
-    if (previous.empty() || m_cbDrive.FindStringExact(-1, previous) == -1)
+    if (previous.empty() || FindDrive(previous) == -1)
         m_cbDrive.SetCurSel(SelectionAfterRemoval(index, remaining));
     return true;
 }

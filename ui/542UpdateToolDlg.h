@@ -53,12 +53,17 @@ private:
     void ShowBox(TextNumber textBase, TextNumber captionBase, unsigned icon);
     void AppendAboutItem();
     void RelabelDriveList();
-    // The entry whose root this is, or -1.
+    // Appends the entry of root, which keeps the root with itself; the new
+    // index, negative when the list refused it.
+    int AddDrive(const std::wstring& root);
+    // The root of the entry at index; empty for none.
+    std::wstring RootAt(int index) const;
+    // The first entry whose root this is, or -1.
     int FindDrive(const std::wstring& root) const;
     // false: the list refused the entry, or the drive is not listed, and
     // the notification ends at once.
     bool AddArrivedDrive(const platform::DeviceBroadcastHeader& data);
     bool RemoveGoneDrive(const platform::DeviceBroadcastHeader& data);
 
-    DriveEntries m_driveEntries;
+    DriveRoots m_driveRoots;
 };

@@ -29,16 +29,18 @@ std::wstring DriveLabel(const std::wstring& root, std::int32_t langOffset) {
     return platform::RootText(root) + L" (" + (name.empty() ? kind : name + L", " + kind) + L")";
 }
 
-std::wstring DriveEntries::Label(const std::wstring& root, std::int32_t langOffset) {
-    std::wstring label = DriveLabel(root, langOffset);
-    m_entries.emplace_back(label, root);
-    return label;
+std::uintptr_t DriveRoots::Keep(const std::wstring& root) {
+    const auto kept = std::find(m_roots.begin(), m_roots.end(), root);
+    if (kept == m_roots.end()) {
+        m_roots.push_back(root);
+        return m_roots.size();
+    }
+    return static_cast<std::uintptr_t>(kept - m_roots.begin()) + 1;
 }
 
-std::wstring DriveEntries::RootOf(const std::wstring& label) const {
-    const auto recorded = std::find_if(m_entries.rbegin(), m_entries.rend(),
-                                       [&](const auto& entry) { return entry.first == label; });
-    if (recorded != m_entries.rend()) return recorded->second;
+std::wstring DriveRoots::RootOf(std::uintptr_t data, const std::wstring& label) const {
+    if (data > 0 && data <= m_roots.size()) return m_roots[data - 1];
+    if (data != 0) return {};
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
         const std::wstring root = platform::DriveRoot(letter);
         for (const std::int32_t offset : kLangOffsets)

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The letter of the lowest set bit among bits 0 to 25 (0x10 gives E); '['
@@ -16,20 +15,21 @@ wchar_t DriveLetterFromMask(std::uint32_t mask);
 // a name of its own (Linux) has it first: "/mnt/a/ (STICK, Removable Disk)".
 std::wstring DriveLabel(const std::wstring& root, std::int32_t langOffset);
 
-// The roots of the list's entries, recorded as the list labels them: an
-// entry keeps only its text, and a text need not tell its root (a mount point
-// may hold " (", or bytes that show as U+FFFD).
-class DriveEntries {
+// The roots of the list's entries. Each entry keeps its root with itself, as
+// its item data, which this table turns into the root: a text need not tell
+// its root (two mount points may show as the same text, one may hold " (").
+class DriveRoots {
 public:
-    // The entry of root in the language, recorded.
-    std::wstring Label(const std::wstring& root, std::int32_t langOffset);
-    // The root of the entry with this text: the latest recorded with it, else
-    // the drive whose entry it is in one of the languages; empty for none.
-    std::wstring RootOf(const std::wstring& label) const;
-    void Clear() { m_entries.clear(); }
+    // The item data that stands for root; the same for the same root, never 0.
+    std::uintptr_t Keep(const std::wstring& root);
+    // The root of an entry from its item data; for an entry given none (0),
+    // the drive whose entry its text is in one of the languages; empty for
+    // neither.
+    std::wstring RootOf(std::uintptr_t data, const std::wstring& label) const;
+    void Clear() { m_roots.clear(); }
 
 private:
-    std::vector<std::pair<std::wstring, std::wstring>> m_entries;  // label, root
+    std::vector<std::wstring> m_roots;  // the root of data n at n - 1
 };
 
 // The roots of the logical drives of mask that the list shows, by letter:

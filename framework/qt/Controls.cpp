@@ -123,6 +123,24 @@ int CComboBox::FindStringExact(int start, const std::wstring& text) const {
     return framework::qt::OnWindowThread([&] { return FindExact(Combo(*this), start, text); });
 }
 
+// The data rides with the entry in Qt's model; an entry given none reads 0.
+std::uintptr_t CComboBox::GetItemData(int index) const {
+    return framework::qt::OnWindowThread([&] {
+        const QComboBox* combo = Combo(*this);
+        if (!combo || index < 0 || index >= combo->count()) return kNoItemData;
+        return static_cast<std::uintptr_t>(combo->itemData(index).toULongLong());
+    });
+}
+
+int CComboBox::SetItemData(int index, std::uintptr_t data) {
+    return framework::qt::OnWindowThread([&] {
+        QComboBox* combo = Combo(*this);
+        if (!combo || index < 0 || index >= combo->count()) return kError;
+        combo->setItemData(index, QVariant::fromValue<qulonglong>(data));
+        return 0;
+    });
+}
+
 // The bar holds its position within the range, as the Win32 bar does; Qt's
 // own would drop a position beyond the new range to below its minimum.
 void CProgressCtrl::SetRange(short lower, short upper) {

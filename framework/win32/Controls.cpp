@@ -51,6 +51,15 @@ int CComboBox::FindStringExact(int start, const std::wstring& text) const {
     return Send(*this, CB_FINDSTRINGEXACT, StartParam(start), TextParam(text));
 }
 
+std::uintptr_t CComboBox::GetItemData(int index) const {
+    return static_cast<std::uintptr_t>(
+        ::SendMessageW(Hwnd(GetSafeHwnd()), CB_GETITEMDATA, StartParam(index), 0));
+}
+
+int CComboBox::SetItemData(int index, std::uintptr_t data) {
+    return Send(*this, CB_SETITEMDATA, StartParam(index), static_cast<LPARAM>(data));
+}
+
 void CProgressCtrl::SetRange(short lower, short upper) {
     Send(*this, PBM_SETRANGE, 0, MAKELPARAM(lower, upper));
 }

@@ -9,9 +9,10 @@
 //   read from the medium after dropping the file's cached pages, and a
 //   fuseblk volume's device cache too where the program runs as root), Text.h
 //   (Windows-1252 stands in for the ANSI code page), ModulePath.h;
-// - Profile.h, regular files only, opened without blocking and changed in
-//   place (other lines stay as they were), and the settings folder beside
-//   the program or under $XDG_CONFIG_HOME;
+// - ProfileFile.h: regular files only, opened without blocking, replaced
+//   whole by a rename; and Profile.h's settings folder: beside the program,
+//   unless it may not write there or the folder is installed software (in
+//   /usr or /opt), then under $XDG_CONFIG_HOME;
 // - Drives.h: removable volumes (mounted below /media or /run/media, or on a
 //   removable or usb/mmc/memstick/firewire block device) lettered E: onward
 //   in mount order, a drive's root its mount point; VolumeWatcher.h, the

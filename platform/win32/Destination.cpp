@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Destination.h"
+#include "platform/win32/OwnedHandle.h"
 #include "platform/win32/SystemPath.h"
 
 namespace platform {
@@ -44,30 +45,6 @@ Call NtFunction(const char* name) {
     return reinterpret_cast<Call>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), name)));
 }
-
-// A handle closed with its owner.
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    ~OwnedHandle() { Reset(); }
-    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.Release()) {}
-    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle_ = other.Release();
-        }
-        return *this;
-    }
-    HANDLE Get() const { return handle_; }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-    void Reset() {
-        if (Valid()) ::CloseHandle(Release());
-    }
-
-private:
-    HANDLE handle_;
-};
 
 // What a relative open gave: the handle, or the status that refused it.
 struct Opened {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Eject.h"
+#include "platform/win32/OwnedHandle.h"
 
 namespace platform {
 
@@ -29,22 +30,6 @@ constexpr int kLockTries = 10;
 // GUID_DEVINTERFACE_DISK.
 constexpr GUID kDiskInterface = {
     0x53f56307, 0xb6bf, 0x11d0, {0x94, 0xf2, 0x00, 0xa0, 0xc9, 0x1e, 0xfb, 0x8b}};
-
-// A handle closed with its owner.
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-    ~OwnedHandle() {
-        if (Valid()) ::CloseHandle(handle_);
-    }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    HANDLE Get() const { return handle_; }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-
-private:
-    HANDLE handle_;
-};
 
 // A function of a system DLL, or null where the DLL or the export is missing.
 template <typename Call>

@@ -1,90 +1,126 @@
-// Initialisation files through the system's profile functions, which change
-// only the key they write. Only a regular file goes to them: a folder, a pipe
-// or a device at the path, or a file that cannot be opened for reading,
-// reads as no file and makes a write fail.
+// Settings files on Win32, read and written by the program itself rather than
+// by the system's profile functions: those rewrite the file in place, and on
+// a full disk (measured under Wine) report success with the file cut short.
+// A write goes to a new file beside the old one, flushed, then moved over it
+// in one step. Only a regular file on disk is read or replaced: a folder, a
+// pipe or a device at the path, or a file that cannot be opened for reading
+// (another program holds it without sharing), reads as no file and makes a
+// write fail.
 #include "platform/win32/WindowsApi.h"
 
-#include <vector>
+#include <algorithm>
+#include <string>
 
 #include "platform/Profile.h"
+#include "platform/ProfileFile.h"
+#include "platform/win32/OwnedHandle.h"
 #include "platform/win32/SystemPath.h"
 
 namespace platform {
 
 namespace {
 
-// No value in a file can hold this, so it tells a missing key from an empty one.
-constexpr wchar_t kMissing[] = L"\x01";
-
-// The profile functions take paths shorter than MAX_PATH only: a longer one
-// goes in with its folder's short (8.3) form, which names the same folder.
-// Should even that be too long, the call fails and writes nothing elsewhere.
-std::wstring ProfilePath(const std::wstring& path) {
-    const std::size_t nameStart = path.find_last_of(L"\\/") + 1;
-    if (path.size() < MAX_PATH || nameStart == 0) return path;
-    const std::wstring folder = SystemPath(path.substr(0, nameStart));
-    std::wstring shortFolder(folder.size() + 1, L'\0');
-    const DWORD length = ::GetShortPathNameW(folder.c_str(), shortFolder.data(),
-                                             static_cast<DWORD>(shortFolder.size()));
-    if (length == 0 || length >= shortFolder.size()) return path;
-    shortFolder.resize(length);
-    // Back from the \\?\ form, which the profile functions do not take.
-    if (shortFolder.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-        shortFolder.replace(0, 8, L"\\\\");
-    else if (shortFolder.compare(0, 4, L"\\\\?\\") == 0)
-        shortFolder.erase(0, 4);
-    return shortFolder + path.substr(nameStart);
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-enum class FileKind { Regular, Missing, Other };
-
-FileKind KindOfFile(const std::wstring& path) {
-    const std::wstring systemPath = SystemPath(path);
-    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = ::GetLastError();
-        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return missing ? FileKind::Missing : FileKind::Other;
+bool ReadAll(HANDLE file, std::string& bytes) {
+    char buffer[4096];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return false;
+        if (got == 0) return true;
+        bytes.append(buffer, got);
     }
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return FileKind::Other;
-    const HANDLE file = ::CreateFileW(systemPath.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FileKind::Other;
-    const bool onDisk = ::GetFileType(file) == FILE_TYPE_DISK;
-    ::CloseHandle(file);
-    return onDisk ? FileKind::Regular : FileKind::Other;
 }
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+        DWORD put = 0;
+        if (!::WriteFile(file, bytes.data() + done, chunk, &put, nullptr) || put == 0) return false;
+        done += put;
+    }
+    return true;
+}
+
+// A new file beside path, named after it and this process; invalid when none
+// can be made. The number goes up past names that are taken (a name that a
+// dangling link holds counts as taken).
+HANDLE CreateTemporaryBeside(const std::wstring& path, std::wstring& name) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        name = path + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(attempt) + L".tmp";
+        const HANDLE file = ::CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = ::GetLastError();
+        if (file != INVALID_HANDLE_VALUE ||
+            (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS))
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Whether the program may make files in the folder: one is made there and
+// gone again as its handle closes.
+bool CanMakeFilesIn(const std::wstring& folder) {
+    const std::wstring probe = folder + L"~" + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
+    const OwnedHandle file(
+        ::CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return file.Valid();
+}
+
+constexpr DWORD kFolderAsItIsNow = 0;  // SHGFP_TYPE_CURRENT: where the user has moved it
 
 }  // namespace
 
-std::optional<std::wstring> ReadProfileString(const std::wstring& path, const std::wstring& section,
-                                              const std::wstring& key) {
-    if (KindOfFile(path) != FileKind::Regular) return std::nullopt;
-    const std::wstring file = ProfilePath(path);
-    std::vector<wchar_t> buffer(256);
-    for (;;) {
-        const DWORD length =
-            ::GetPrivateProfileStringW(section.c_str(), key.c_str(), kMissing, buffer.data(),
-                                       static_cast<DWORD>(buffer.size()), file.c_str());
-        if (length + 1 < buffer.size()) {
-            std::wstring value(buffer.data(), length);
-            if (value == kMissing) return std::nullopt;
-            return value;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+namespace profile_file {
+
+const char kLineEnd[] = "\r\n";
+
+Read ReadWhole(const std::wstring& path, std::string& bytes) {
+    const std::wstring systemPath = SystemPath(path);
+    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return IsMissing(::GetLastError()) ? Read::Missing : Read::Unusable;
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Read::Unusable;
+    const OwnedHandle file(::CreateFileW(systemPath.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid() || ::GetFileType(file.Get()) != FILE_TYPE_DISK) return Read::Unusable;
+    return ReadAll(file.Get(), bytes) ? Read::Done : Read::Unusable;
 }
 
-bool WriteProfileString(const std::wstring& path, const std::wstring& section,
-                        const std::wstring& key, const std::wstring& value) {
-    if (KindOfFile(path) == FileKind::Other) return false;
-    return ::WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(),
-                                        ProfilePath(path).c_str()) != FALSE;
+bool ReplaceWhole(const std::wstring& path, const std::string& bytes) {
+    std::wstring temporary;
+    OwnedHandle file(CreateTemporaryBeside(path, temporary));
+    if (!file.Valid()) return false;
+    bool done = WriteAll(file.Get(), bytes) && ::FlushFileBuffers(file.Get());
+    file.Reset();
+    done = done && ::MoveFileExW(SystemPath(temporary).c_str(), SystemPath(path).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!done) ::DeleteFileW(SystemPath(temporary).c_str());
+    return done;
 }
 
-std::wstring ProfileFolder(const std::wstring& programFolder, const std::wstring&) {
-    return programFolder;
+}  // namespace profile_file
+
+// Beside the program where it may make files (a portable folder); else in
+// the user's local application data (not roamed: the choice belongs to this
+// PC's copy of the program), as under Program Files, which an unelevated
+// program may not write.
+std::wstring ProfileFolder(const std::wstring& programFolder, const std::wstring& programName) {
+    if (CanMakeFilesIn(programFolder)) return programFolder;
+    wchar_t base[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                  kFolderAsItIsNow, base)))
+        return programFolder;
+    const std::wstring folder = std::wstring(base) + L"\\" + programName;
+    if (!::CreateDirectoryW(SystemPath(folder).c_str(), nullptr) &&
+        ::GetLastError() != ERROR_ALREADY_EXISTS)
+        return programFolder;
+    return folder + L"\\";
 }
 
 }  // namespace platform

@@ -10,12 +10,14 @@
 //   SystemFile.h (VirtualAlloc'd buffers for reads from the medium; \\?\ for
 //   long paths), Destination.h (files beneath the held root through
 //   NtCreateFile, read from the medium unbuffered), Text.h (the thread's ANSI
-//   code page), Drives.h, Profile.h, ModulePath.h, Shell.h;
+//   code page), Drives.h, ProfileFile.h and Profile.h's settings folder
+//   (beside the program, else in the user's local application data),
+//   ModulePath.h, Shell.h;
 // - Eject.h: the system's safe removal (cfgmgr32 and setupapi looked up when
 //   first needed), else a dismount and media eject of the volume.
 // Does not implement: the portable halves written once above it (File.cpp,
-// MediumFile.cpp, FileBlocks.cpp), nor anything the tests alone use (that is in
-// tests/support/win32/).
+// MediumFile.cpp, FileBlocks.cpp, Profile.cpp), nor anything the tests
+// alone use (that is in tests/support/win32/).
 //
 // framework/win32/ implements, on the same headers, the dialog framework:
 // Wnd.h, Dialog.h (making and running dialogs from template resources,
@@ -39,6 +41,7 @@
 #include <dbt.h>
 #include <setupapi.h>
 #include <shellapi.h>
+#include <shfolder.h>
 #include <winioctl.h>
 #include <winternl.h>
 

@@ -1,12 +1,16 @@
 // The built program, started as a process of its own from a folder of its
 // own: it opens in the language of its settings file and stores the language
-// it is closed with; in English when the settings file is none it can read.
+// it is closed with; in English when the settings file is none it can read;
+// from a folder it may not write, it keeps the language in the user's folder.
 #include <gtest/gtest.h>
+#include <process.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "i18n/LangString.h"
 #include "i18n/TextNumbers.h"
@@ -78,5 +82,45 @@ TEST_F(ProgramRunTest, StartsInEnglishWhenItCannotReadItsSettingsFile) {
         ClickButton(main, cmd::Cancel);
         EXPECT_TRUE(run.WaitForExit()) << NameOf(kind);
         EXPECT_TRUE(unusable.Unchanged()) << NameOf(kind);
+    }
+}
+
+// A program folder the program may not write into, as Program Files for a
+// program that is not elevated (here a read-only view of a folder): the
+// language chosen is kept in the user's local application data, the next
+// start opens in it, and nothing is left beside the program.
+TEST(ProgramInAReadOnlyFolderTest, KeepsTheLanguageInTheUsersLocalApplicationData) {
+    const char* view = std::getenv("UT_READONLY_VIEW");
+    const char* source = std::getenv("UT_READONLY_VIEW_SOURCE");
+    UT_SKIP_UNLESS(view && source, "UT_READONLY_VIEW is not set: no read-only program folder");
+    const wchar_t* localAppData = ::_wgetenv(L"LOCALAPPDATA");
+    ASSERT_NE(localAppData, nullptr);
+    const std::filesystem::path kept =
+        std::filesystem::path(localAppData) / L"542UpdateTool" / L"542UpdateTool.ini";
+    const testing_support::RemovedAtEnd removeKept(kept);
+    std::filesystem::remove(kept);
+
+    const std::string folderName = "ut-program-" + std::to_string(::_getpid());
+    const std::filesystem::path filled = std::filesystem::absolute(source) / folderName;
+    const std::filesystem::path shown = std::filesystem::absolute(view) / folderName;
+    std::filesystem::create_directories(filled);
+    const testing_support::RemovedAtEnd removeFolder(filled);
+    const testing_support::RemovedAtEnd removeProgram(filled / L"542UpdateTool.exe");
+    std::filesystem::copy_file(UT_PROGRAM_PATH, filled / L"542UpdateTool.exe");
+
+    for (const std::int32_t offset : {0, 4000}) {
+        ProgramRun run((shown / L"542UpdateTool.exe").wstring());
+        ASSERT_TRUE(run.Started());
+        WindowHandle main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(WindowText(main), LoadLangString(offset, kTitleText));
+        PickComboEntry(main, IDC_COMBO_LANGUAGE, 4);
+        ClickButton(main, cmd::Cancel);
+        EXPECT_TRUE(run.WaitForExit());
+        EXPECT_EQ(ReadProfileString(kept.wstring(), L"LANGUAGE", L"SLCT_LANG"), L"4000");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shown),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "the program's folder holds more than the program";
     }
 }

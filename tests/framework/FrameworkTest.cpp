@@ -141,9 +141,18 @@ TEST(DialogFramework, ComboBoxKeepsWin32Results) {
                   EXPECT_EQ(combo.FindStringExact(-1, L"e:\\ (removable disk)"), 2);
                   EXPECT_EQ(combo.FindStringExact(-1, L"E:\\"), -1) << "the whole entry";
 
+                  EXPECT_EQ(combo.GetItemData(1), 0u) << "no data set";
+                  EXPECT_NE(combo.SetItemData(1, 7), -1);
+                  EXPECT_EQ(combo.SetItemData(3, 1), -1);
+                  EXPECT_EQ(combo.GetItemData(3), CComboBox::kNoItemData);
+                  EXPECT_EQ(combo.InsertString(0, L"H:\\ (Removable Disk)"), 0);
+                  EXPECT_EQ(combo.GetItemData(2), 7u) << "the data moves with its entry";
+                  EXPECT_EQ(combo.DeleteString(0), 3);
+
                   EXPECT_EQ(combo.SetCurSel(2), 2);
                   EXPECT_EQ(combo.DeleteString(0), 2) << "the entries that remain";
                   EXPECT_EQ(combo.GetCurSel(), 1) << "the same entry stays selected";
+                  EXPECT_EQ(combo.GetItemData(0), 7u);
                   EXPECT_EQ(combo.DeleteString(5), -1);
                   EXPECT_EQ(combo.SetCurSel(-1), -1);
                   EXPECT_EQ(combo.GetCurSel(), -1);

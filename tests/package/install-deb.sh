@@ -3,8 +3,9 @@
 # build's .deb, installs it into this system with dpkg, checks the folder in
 # /opt, the desktop entry, icons and manual pages in /usr/share and, when
 # PROGRAM (the program's name) is given, starts the installed program from
-# the PATH on the X display (an Xvfb of its own when DISPLAY names none) and
-# waits for its main window, whose class the desktop entry names; then
+# the PATH on the X display (an Xvfb of its own when DISPLAY names none),
+# waits for its main window, whose class the desktop entry names, and closes
+# it with Escape: its settings go to $XDG_CONFIG_HOME, never into /opt; then
 # removes the package and checks that nothing of it stays. Needs root; exits
 # 77 (skipped) without it unless UT_REQUIRE_MEDIA is set.
 set -euo pipefail
@@ -49,9 +50,11 @@ if [ -n "$program" ]; then
   [ -x "$folder/$program" ] || fail "$folder/$program is not installed"
   [ "$(command -v "$program")" = "/usr/bin/$program" ] || fail "$program is not on the PATH"
   [ -n "${DISPLAY:-}" ] || ut_start_xvfb 9>&- || fail "no X display to show the installed program on"
-  log=$work/program.log
+  log=$work/program.log config=$work/config
+  rm -rf "$config"
+  find "$folder" | sort >"$work/installed.list"
   # Without the lock's descriptor, which it would hold for as long as it runs.
-  QT_QPA_PLATFORM=xcb "$program" >"$log" 2>&1 9>&- &
+  XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=xcb "$program" >"$log" 2>&1 9>&- &
   pid=$!
   window=
   for _ in $(seq 100); do
@@ -65,10 +68,25 @@ if [ -n "$program" ]; then
   xdotool search --all --pid "$pid" --class "^$class\$" >/dev/null ||
     fail "the program's windows are not of the class $class that the desktop entry names"
   [ "$(readlink "/proc/$pid/exe")" = "$folder/$program" ] || fail "the program did not run from $folder"
-  kill "$pid"
+  # Closed with Escape, it stores its language. Root may write into /opt, yet
+  # the program keeps its settings in the user's configuration folder, so that
+  # nothing of it stays behind when the package goes. Keys go to the window
+  # under the pointer (Xvfb has no window manager); a click makes it active.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + 20)) $((Y + 20))
+  for _ in $(seq 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool click 1 key Escape
+    sleep 0.5
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not close with Escape"
   wait "$pid" 2>/dev/null || true
   pid=
   ut_stop_xvfb
+  grep -qx 'SLCT_LANG=0' "$config/$program/$program.ini" 2>/dev/null ||
+    fail "the language is not stored in \$XDG_CONFIG_HOME/$program/"
+  find "$folder" | sort | cmp -s - "$work/installed.list" ||
+    fail "the program wrote into $folder: $(find "$folder" | sort | comm -13 "$work/installed.list" -)"
 fi
 
 dpkg -r 542updatetool >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r"; }

@@ -504,6 +504,41 @@ TEST_F(CopyCommandTest, CopiesOntoAMountPointOfAnyName) {
         ExpectDriveHolds(c.folder, update, AllCopiedNames());
     }
 }
+
+// Two sticks whose mount points differ only in bytes that are not UTF-8 read
+// the same in the list; each entry still stands for its own stick: Copy
+// writes onto the one picked, and pulling the other takes its entry only.
+TEST_F(CopyCommandTest, EntriesThatReadTheSameCopyOntoTheirOwnSticks) {
+    UpdateFolder update;
+    update.Fill();
+    const fs::path first = "/media/ut-stick\xFF";
+    const fs::path second = "/media/ut-stick\xFE";
+    const MediumAt firstStick(first);
+    auto secondStick = std::make_unique<MediumAt>(second);
+    ASSERT_TRUE(firstStick.Inserted());
+    ASSERT_TRUE(secondStick->Inserted());
+    const Box completed = CompletedBox(0);
+    RunMainWindow(0, [&](unsigned ui, WindowHandle main) {
+        const auto entries = [main] { return ComboEntries(main, IDC_COMBO_DRIVE); };
+        const std::wstring same = L"/media/ut-stick\uFFFD/ (Removable Disk)";
+        ASSERT_EQ(entries(),
+                  (std::vector<std::wstring>{DriveLabel(DriveRoot(L'E'), 0),
+                                             DriveLabel(DriveRoot(L'F'), 0), same, same}));
+        PickComboEntry(main, IDC_COMBO_DRIVE, 2);
+        EXPECT_EQ(PressCopy(ui, main).result, completed);
+        ExpectDriveHolds(first, update, AllCopiedNames());
+        EXPECT_EQ(FilesOn(second), std::vector<std::wstring>{});
+        EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 2) << "not selected again";
+
+        testing_support::EmptyFolder(first);
+        PickComboEntry(main, IDC_COMBO_DRIVE, 3);
+        secondStick.reset();
+        EXPECT_TRUE(WaitFor([&] { return entries().size() == 3; }));
+        EXPECT_EQ(ComboSelection(main, IDC_COMBO_DRIVE), 2) << "the neighbour of the gone entry";
+        EXPECT_EQ(PressCopy(ui, main).result, completed);
+    });
+    ExpectDriveHolds(first, update, AllCopiedNames());
+}
 #endif
 
 TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) {

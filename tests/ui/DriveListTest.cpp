@@ -29,21 +29,28 @@ TEST(DriveLabel, IsTheRootAndTheRemovableDiskTextOfTheLanguage) {
                   L"E:\\ (" + LoadLangString(offset, kRemovableDiskText) + L")");
 }
 
-// The root of an entry comes from what the list recorded as it labelled it,
-// whatever the root holds; an entry it did not label is a drive's entry in
-// one of the languages, or names no root.
-TEST(DriveEntries, KnowTheRootOfEachEntryTheyLabelled) {
-    DriveEntries entries;
-    const std::wstring odd = L"/media/ut-p/ (1)/";
-    EXPECT_EQ(entries.Label(odd, 0), L"/media/ut-p/ (1)/ (Removable Disk)");
-    EXPECT_EQ(entries.RootOf(L"/media/ut-p/ (1)/ (Removable Disk)"), odd);
-    entries.Label(L"/media/b/", 2000);
-    EXPECT_EQ(entries.RootOf(DriveLabel(L"/media/b/", 2000)), L"/media/b/");
-    EXPECT_EQ(entries.RootOf(DriveLabel(platform::DriveRoot(L'G'), 3000)),
+// Each entry's root comes from the data it keeps, whatever its text: two
+// roots whose entries read the same keep two roots. An entry without data is
+// a drive's entry in one of the languages, or names no root.
+TEST(DriveRoots, GiveEachEntryTheRootItKeeps) {
+    DriveRoots roots;
+    const std::wstring first = L"/media/u/STICK\xDCFF/";
+    const std::wstring second = L"/media/u/STICK\xDCFE/";
+    const std::uintptr_t firstData = roots.Keep(first);
+    const std::uintptr_t secondData = roots.Keep(second);
+    EXPECT_NE(firstData, 0u);
+    EXPECT_NE(firstData, secondData);
+    EXPECT_EQ(roots.Keep(first), firstData) << "the same root, the same data";
+    const std::wstring label = DriveLabel(first, 0);
+    EXPECT_EQ(roots.RootOf(firstData, label), first);
+    EXPECT_EQ(roots.RootOf(secondData, label), second);
+
+    EXPECT_EQ(roots.RootOf(0, DriveLabel(platform::DriveRoot(L'G'), 3000)),
               platform::DriveRoot(L'G'));
-    EXPECT_EQ(entries.RootOf(L"/media/c/ (Removable Disk)"), L"");
-    entries.Clear();
-    EXPECT_EQ(entries.RootOf(L"/media/ut-p/ (1)/ (Removable Disk)"), L"");
+    EXPECT_EQ(roots.RootOf(0, L"/media/c/ (Removable Disk)"), L"");
+    EXPECT_EQ(roots.RootOf(~std::uintptr_t{0}, label), L"") << "the data of no entry";
+    roots.Clear();
+    EXPECT_EQ(roots.RootOf(firstData, label), L"");
 }
 
 // A machine's drives: the type of each root and whether it holds a medium.
