@@ -32,20 +32,6 @@ int MoveBar(QProgressBar* bar, int position) {
     return previous;
 }
 
-// The first entry after start, wrapping around, that equals text but for
-// case; -1 searches from the first entry.
-int FindExact(const QComboBox* combo, int start, const std::wstring& text) {
-    if (!combo) return kError;
-    const int count = combo->count();
-    if (start < -1 || start >= count) start = -1;
-    const QString wanted = framework::qt::ToQString(text);
-    for (int step = 1; step <= count; ++step) {
-        const int index = (start + step) % count;
-        if (combo->itemText(index).compare(wanted, Qt::CaseInsensitive) == 0) return index;
-    }
-    return kError;
-}
-
 // A new entry leaves an empty selection empty (Qt would select the first).
 int Insert(QComboBox* combo, int index, const std::wstring& text) {
     if (!combo || index < -1 || index > combo->count()) return kError;
@@ -117,10 +103,6 @@ void CComboBox::GetLBText(int index, std::wstring& text) const {
         if (combo && index >= 0 && index < combo->count())
             text = framework::qt::FromQString(combo->itemText(index));
     });
-}
-
-int CComboBox::FindStringExact(int start, const std::wstring& text) const {
-    return framework::qt::OnWindowThread([&] { return FindExact(Combo(*this), start, text); });
 }
 
 // The data rides with the entry in Qt's model; an entry given none reads 0.

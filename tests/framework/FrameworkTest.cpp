@@ -138,8 +138,6 @@ TEST(DialogFramework, ComboBoxKeepsWin32Results) {
                   EXPECT_EQ(text, L"E:\\ (Removable Disk)");
                   combo.GetLBText(7, text);
                   EXPECT_EQ(text, L"");
-                  EXPECT_EQ(combo.FindStringExact(-1, L"e:\\ (removable disk)"), 2);
-                  EXPECT_EQ(combo.FindStringExact(-1, L"E:\\"), -1) << "the whole entry";
 
                   EXPECT_EQ(combo.GetItemData(1), 0u) << "no data set";
                   EXPECT_NE(combo.SetItemData(1, 7), -1);
