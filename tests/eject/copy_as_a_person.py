@@ -2,9 +2,10 @@
 """copy_as_a_person.py PROGRAM BOX_FILE: starts the Linux program on the accessibility
 bus of the running D-Bus session, presses Copy as a person would (the drive
 list's first entry is selected at start), waits for the box that ends the copy,
-writes its caption and text to BOX_FILE, presses its OK button, writes the
-drive list's entries as it then shows them to BOX_FILE.drives, one a line, and
-closes the program with Exit. Exits 1 when a step does not happen in time."""
+writes its caption and text to BOX_FILE and, to BOX_FILE.progress, for how many
+seconds the progress dialog was seen with its bar full before the box,
+presses its OK button, writes the drive list's entries as it then shows them
+to BOX_FILE.drives, one a line, and closes the program with Exit. Exits 1 when a step does not happen in time."""
 import os
 import subprocess
 import sys
@@ -77,6 +78,37 @@ def box(pid):
     return None
 
 
+def bar_full(pid):
+    """Whether the progress dialog is open with its bar at the end."""
+    for window in windows_of(pid):
+        if window.name != "Copy":
+            continue
+        for node in descendants(window):
+            if node.getRole() == pyatspi.ROLE_PROGRESS_BAR:
+                value = node.queryValue()
+                return value.currentValue >= value.maximumValue
+    return False
+
+
+def wait_for_box(pid, timeout):
+    """The box after the copy, and how long the bar was seen full before it."""
+    deadline = time.monotonic() + timeout
+    full_since = full_until = None
+    while time.monotonic() < deadline:
+        found = box(pid)
+        if found is not None:
+            full = full_until - full_since if full_since is not None else 0
+            return found, full
+        try:
+            if bar_full(pid):
+                full_until = time.monotonic()
+                full_since = full_since or full_until
+        except GLib.GError:
+            pass
+        time.sleep(0.2)
+    fail("no box after the copy within %d s" % timeout)
+
+
 def drive_entries(pid):
     """The entries of the main window's second drop-down list, the drives."""
     for window in windows_of(pid):
@@ -98,9 +130,11 @@ def main():
                                if w.name == TITLE and w.childCount > 0), None),
                  "main window", 30)
         press(process.pid, TITLE, "Copy")
-        _, caption, text = wait_for(lambda: box(process.pid), "box after the copy", 120)
+        (_, caption, text), full = wait_for_box(process.pid, 120)
         with open(box_file, "w") as seen:
             seen.write("[%s] %s" % (caption, text))
+        with open(box_file + ".progress", "w") as seen:
+            seen.write("%.1f\n" % full)
         press(process.pid, caption, "OK")
         wait_for(lambda: None if box(process.pid) else True, "box closing", 10)
         with open(box_file + ".drives", "w") as listed:

@@ -6,10 +6,10 @@
 # systemd-udevd whose only rule reads the file system of the lab's loop
 # devices, and udisksd; the stick is an ext4 image on a loop device, set up
 # and mounted under /media through UDisks2 as a desktop mounts a stick. Then
-# the same without any bus, where root unmounts the stick itself. Each case
-# checks the box that ends the copy, the mount table, and the update read
-# back from a fresh mount. Everything started here ends with the process
-# namespace. Needs root; exits 77 (skipped) without it or without a tool
+# the same without UDisks2 and without any bus, where root unmounts the
+# stick itself. Each case checks the box that ends the copy, the drive list
+# after it, the mount table, and the update read back from a fresh mount.
+# Everything started here ends with the process namespace. Needs root; exits 77 (skipped) without it or without a tool
 # unless UT_REQUIRE_MEDIA is set.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -70,12 +70,19 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 
-start_udisks() {
-  echo "-- a system bus, polkitd, systemd-udevd and udisksd"
+# A system bus on which UDisks2 is not to be had: its activation file hidden.
+start_bus() {
+  echo "-- a system bus"
+  mount -t tmpfs ut-lab-services /usr/share/dbus-1/system-services
   dbus-daemon --system --fork
+}
+
+start_udisks() {
+  echo "-- polkitd, systemd-udevd and udisksd on it"
   "$polkitd" --no-debug >"$work/polkitd.log" 2>&1 &
   "$udevd" --daemon
   "$udisksd" >"$work/udisksd.log" 2>&1 &
+  udisksd_pid=$!
   for _ in $(seq 100); do udisksctl status >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "udisksd did not answer"
 }
@@ -115,15 +122,15 @@ mounted() { awk -v at="$1" '$5 == at { found = 1 } END { exit !found }' /proc/se
 copy_as() {
   local user=$1 folder=$work/program-$1
   rm -rf "$folder" && cp -a "$work/installed" "$folder" && chown -R "$user" "$folder"
-  rm -f "$work/box.txt" "$work/box.txt.drives"
+  rm -f "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
   if [ "$user" = 0 ]; then
     dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
       "$work/box.txt" >"$work/session.log" 2>&1
   else
     local home=$work/home-$user
     mkdir -p "$home" && chown "$user" "$home" && chmod 700 "$home"
-    touch "$work/box.txt" "$work/box.txt.drives"
-    chown "$user" "$work/box.txt" "$work/box.txt.drives"
+    touch "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
+    chown "$user" "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
     setpriv --reuid="$user" --regid="$user" --clear-groups -- \
       env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home" \
       dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
@@ -136,6 +143,7 @@ expect_box() {
   local seen=$1 expected="[Confirm] $completed"$'\n'"$2"
   printf '%s\n' "$seen"
   [ "$seen" = "$expected" ] || fail "the box reads \"$seen\", not \"$expected\""
+  echo "   before it, the progress dialog was seen at its full bar for $(cat "$work/box.txt.progress") s"
 }
 
 # The drive list after the box: the stick listed while it is mounted, and
@@ -200,9 +208,30 @@ case_refused() {
   udisksctl unmount -b "$(findmnt -n -o SOURCE "$stick")" --no-user-interaction >/dev/null
 }
 
-case_no_bus() {
-  local user=$1 expected=$2
-  echo "== no system bus, user $user"
+# UDisks2 stopped (SIGSTOP) as a stick that hangs would hold it: the program
+# waits a minute at most, with its progress dialog up at the full bar, and
+# says that the stick could not be ejected; the window answers meanwhile
+# (the accessibility bus reads it all along).
+case_hung() {
+  echo "== UDisks2 does not answer"
+  new_image && mount_with_udisks
+  kill -STOP "$udisksd_pid"
+  local seen full
+  seen=$(copy_as 0)
+  kill -CONT "$udisksd_pid"
+  full=$(cat "$work/box.txt.progress")
+  expect_box "$seen" "It could not be ejected: it is in use by another program.$advice"
+  [ "${full%.*}" -ge 50 ] || fail "the progress dialog was seen at its full bar for $full s only"
+  expect_listed yes
+  expect_update_on "$stick"
+  udisksctl unmount -b "$device" --no-user-interaction >/dev/null
+}
+
+# case_without_udisks WHAT USER EXPECTED: a stick that root mounted itself,
+# copied to by USER where UDisks2 is not to be had.
+case_without_udisks() {
+  local user=$2 expected=$3
+  echo "== $1, user $user"
   new_image
   stick=/media/ut-lab
   mkdir -p "$stick" && mount -o loop "$image" "$stick" && chmod 777 "$stick"
@@ -222,9 +251,13 @@ case_no_bus() {
 }
 
 if [ -z "${UT_LAB_CASES:-}" ]; then
-  case_no_bus 0 "The USB flash drive can now be removed."
-  case_no_bus $nobody "It could not be ejected: this system offers no way to eject it here.$advice"
+  case_without_udisks "no system bus" 0 "The USB flash drive can now be removed."
+  case_without_udisks "no system bus" $nobody \
+    "It could not be ejected: this system offers no way to eject it here.$advice"
 fi
+start_bus
+[ -z "${UT_LAB_CASES:-}" ] &&
+  case_without_udisks "a system bus without UDisks2" 0 "The USB flash drive can now be removed."
 start_udisks
-for c in ${UT_LAB_CASES:-ejected busy refused}; do "case_$c"; done
+for c in ${UT_LAB_CASES:-ejected busy refused hung}; do "case_$c"; done
 echo "every case as expected"

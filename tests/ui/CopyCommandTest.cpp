@@ -20,6 +20,7 @@
 #include "i18n/TextNumbers.h"
 #include "platform/Drives.h"
 #include "platform/ModulePath.h"
+#include "platform/Utf8.h"
 #include "support/RemovableMedia.h"
 #include "support/TestFiles.h"
 #include "tools/ManifestWriter.h"
@@ -46,7 +47,9 @@ std::string Pattern(std::size_t count, unsigned seed) {
     return bytes;
 }
 
-std::string Utf8(const std::wstring& name) { return fs::path(name).u8string(); }
+// Whatever the locale: a path made from wide text converts it through the
+// locale, which under the C locale takes ASCII alone.
+std::string Utf8(const std::wstring& name) { return platform::utf8::FromWide(name); }
 
 // The update files of the tests, in manifest order: the small ones first, so
 // that they fit on the small medium and the large one fills it.
