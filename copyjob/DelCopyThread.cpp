@@ -141,6 +141,7 @@ CDelCopyThread::Failure CDelCopyThread::BeginUpdate(const platform::Destination&
     return {CopyManifest(destination), 0};
 }
 
+// The manifest's copy under a free name of this run's, a few names tried.
 CopyResult CDelCopyThread::CopyManifest(const platform::Destination& destination) {
     for (int attempt = 0; attempt < kManifestCopyNames; ++attempt) {
         const std::wstring name = ManifestCopyName(this, attempt);
