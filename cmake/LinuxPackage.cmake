@@ -9,8 +9,7 @@ find_program(UT_GZIP gzip REQUIRED)
 
 set(UT_MAKER "Update Tool Team")
 set(UT_MAINTAINER "${UT_MAKER} <update-tool@tavrio.example>")
-set(UT_RELEASE_DATE 2026-12-31)
-set(UT_RELEASE_DATE_RFC2822 "Thu, 31 Dec 2026 12:00:00 +0000")
+set(UT_HOMEPAGE https://tavrio.example/update-tool)
 set(deb_package 542updatetool)
 set(linux_source ${PROJECT_SOURCE_DIR}/app/linux)
 set(linux_binary ${PROJECT_BINARY_DIR}/linux)
@@ -67,13 +66,17 @@ set(CPACK_DEBIAN_PACKAGE_NAME ${deb_package})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${UT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${UT_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The program's icon is an SVG that Qt draws through a plugin, which no
 # linked library names.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 # Instructions opens the PDFs with xdg-open, which starts the desktop's PDF
-# viewer.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, pdf-viewer, udisks2")
+# viewer. Where none is installed, apt takes the first alternative:
+# qpdfview, a viewer with menus and a toolbar on the same Qt as the program,
+# which adds the fewest packages of such viewers on a minimal system. On a
+# Wayland desktop the program's windows need Qt's Wayland platform plugin;
+# UDisks2 ejects the stick once the update is on it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qpdfview | pdf-viewer, qt6-wayland, udisks2")
 set(CPACK_UT_LINTIAN_OVERRIDES ${linux_source}/lintian-overrides)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageGenerator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebLayout.cmake)

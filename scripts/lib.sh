@@ -13,7 +13,8 @@ UT_PACKAGES=(
   python3-pyatspi at-spi2-core dbus-x11
   udisks2 udev polkitd dbus libsystemd-dev
   pkg-config libmount-dev libudev-dev libx11-dev libxtst-dev e2fsprogs dosfstools dpkg-dev xdg-utils file
-  lintian desktop-file-utils appstream man-db
+  lintian desktop-file-utils appstream man-db debootstrap
+  weston qt6-wayland
 )
 
 ut_say() { printf '== %s\n' "$*" >&2; }

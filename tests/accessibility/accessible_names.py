@@ -15,6 +15,9 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_windows import descendants, fail  # noqa: E402
+
 # Per language: its offset, the window's title, the labels of the language
 # list and of the drive list, and the buttons a person sees.
 LANGUAGES = [
@@ -23,19 +26,6 @@ LANGUAGES = [
     (2000, "System Update\u00a0f\u00fcr\u00a0Tavrio", "Sprache : ",
      "W\u00e4hlen Sie den\u00a0USB-Stick.", ["Anleitung", "Kopie", "Beenden"], "Deutsch"),
 ]
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def relation_targets(node, relation):

@@ -1,10 +1,13 @@
 # Packs the build with CPack and checks the archive (the ZIP on Windows, the
-# .tar.gz on Linux): one folder, named as the package, holding the program
+# .tar.gz on Linux): its SHA-256 sum beside it; one folder, named as the package, holding the program
 # (when PROGRAM is set), the five instruction documents and PROG/ with
 # verup.inf and exactly the files that verup.inf names; on Linux also
 # bin/verupgen and under share/ the desktop entry and the AppStream metadata
 # named by DESKTOP_ID, the icons, the manual pages, the copyright and the
-# changelog.
+# changelog; on Windows THIRD-PARTY-NOTICES.txt. When MAP (the program's link
+# map) and NOTICES (a file of the package) are given, every file from outside
+# the build that the linker put into the program (a start-up object, or an
+# archive that gave a member) is named in NOTICES.
 include(${BUILD_DIR}/CPackConfig.cmake)
 set(PACKAGE_NAME ${CPACK_PACKAGE_FILE_NAME})
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -20,6 +23,17 @@ execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -G ${CP
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0 OR NOT EXISTS ${archive})
   message(FATAL_ERROR "cpack did not make ${archive} (${status}):\n${output}")
+endif()
+
+# Beside the archive its SHA-256 sum, as sha256sum writes and checks it.
+file(SHA256 ${archive} sum)
+get_filename_component(archive_name ${archive} NAME)
+if(NOT EXISTS ${archive}.sha256)
+  message(FATAL_ERROR "cpack made no ${archive_name}.sha256 beside ${archive_name}")
+endif()
+file(READ ${archive}.sha256 sum_line)
+if(NOT sum_line STREQUAL "${sum}  ${archive_name}\n")
+  message(FATAL_ERROR "${archive_name}.sha256 says '${sum_line}', the archive's SHA-256 is ${sum}")
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${archive} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
@@ -64,6 +78,9 @@ foreach(language EN FR GE ES NL)
   list(APPEND expected ${PACKAGE_NAME}/Tavrio_${language}.pdf)
 endforeach()
 list(APPEND expected ${PACKAGE_NAME}/PROG/verup.inf)
+if(CPACK_GENERATOR STREQUAL "ZIP")
+  list(APPEND expected ${PACKAGE_NAME}/THIRD-PARTY-NOTICES.txt)
+endif()
 if(CPACK_GENERATOR STREQUAL "TGZ")
   list(APPEND expected
     ${PACKAGE_NAME}/bin/verupgen
@@ -87,4 +104,34 @@ if(NOT entries STREQUAL expected OR NOT names)
   string(REPLACE ";" "\n  " entries "${entries}")
   string(REPLACE ";" "\n  " expected "${expected}")
   message(FATAL_ERROR "${archive} holds\n  ${entries}\nexpected\n  ${expected}")
+endif()
+
+if(MAP)
+  file(STRINGS ${MAP} map_lines)
+  set(linked)
+  foreach(line IN LISTS map_lines)
+    set(path "")
+    if(line MATCHES "^LOAD (/[^ ]+\\.o)$")
+      set(path ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^(/[^ (]+\\.a)\\(")
+      set(path ${CMAKE_MATCH_1})
+    endif()
+    if(path)
+      get_filename_component(name ${path} NAME)
+      list(APPEND linked ${name})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES linked)
+  file(READ ${WORK_DIR}/unpacked/${PACKAGE_NAME}/${NOTICES} notices)
+  set(unnamed)
+  foreach(name IN LISTS linked)
+    string(REPLACE "+" "\\+" pattern "${name}")
+    string(REPLACE "." "\\." pattern "${pattern}")
+    if(NOT notices MATCHES "(^|[^A-Za-z0-9_.+-])${pattern}([^A-Za-z0-9_.+-]|$)")
+      list(APPEND unnamed ${name})
+    endif()
+  endforeach()
+  if(NOT linked OR unnamed)
+    message(FATAL_ERROR "${NOTICES} in ${archive_name} gives no notice of these parts that the linker put into the program: ${unnamed} (of ${linked})")
+  endif()
 endif()
