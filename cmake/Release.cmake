@@ -49,3 +49,11 @@ string(APPEND UT_RELEASE_NOTES "        </ul>")
 # is given it by PackageGenerator.cmake.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${UT_SOURCE_DATE_EPOCH}")
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${UT_SOURCE_DATE_EPOCH}")
+
+# The folders that the sources and the build happen to lie in stay out of
+# what the compiler writes (debug information, and so the build id that the
+# programs carry): they read as . and build. GCC tries the map given last
+# first, and the build folder may lie inside the sources.
+if(NOT WIN32)
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+endif()

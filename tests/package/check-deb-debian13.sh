@@ -28,7 +28,7 @@ deb=$(ut_make_deb "$cpack" "$build" "$work/package")
 inside=/root/deb-check
 rm -rf "${root:?}$inside"
 mkdir -p "$root$inside/tests/package" "$root$inside/scripts"
-cp "$deb" "$root$inside/"
+cp "$deb" "$(dirname "$deb")"/*-dbgsym_*.ddeb "$root$inside/"
 cp "$here/deb-rules.sh" "$here/installed-deb.sh" "$root$inside/tests/package/"
 cp "$here/../../scripts/lib.sh" "$root$inside/scripts/"
 in_root_deb=$inside/$(basename "$deb")

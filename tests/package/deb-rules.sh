@@ -3,7 +3,8 @@
 # and the desktops read it, with this system's tools (run on Debian 12 and in
 # a Debian 13 root): lintian finds no tag but the overridden ones; the package
 # depends on and recommends what the program needs beyond its linked
-# libraries, each alternative that apt would pick first a real package; the
+# libraries, each alternative that apt would pick first a real package; its
+# -dbgsym package holds the debug information of its stripped programs; the
 # desktop entry and the AppStream metadata are valid and carry the same id;
 # every program on the PATH has a manual page that man -k lists, and no
 # path in a manual page breaks with a hyphen. Needs no root.
@@ -15,6 +16,13 @@ rm -rf "$work" && mkdir -p "$work"
 if ! lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic,experimental \
   "$deb" >"$work/lintian.log" 2>&1; then
   cat "$work/lintian.log"; fail "$(lintian --version) finds tags in $deb"
+fi
+
+# The -dbgsym package beside it, lintian-clean as well.
+ddeb=$(ls "$(dirname "$deb")"/*-dbgsym_*.ddeb 2>/dev/null) || fail "no -dbgsym package beside $deb"
+if ! lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic,experimental \
+  "$ddeb" >"$work/lintian-dbgsym.log" 2>&1; then
+  cat "$work/lintian-dbgsym.log"; fail "$(lintian --version) finds tags in $ddeb"
 fi
 
 # Qt draws the program's icon, an SVG, through a plugin that no linked library
@@ -48,6 +56,25 @@ entry=$tree/usr/share/applications/$id.desktop
 metainfo=$tree/usr/share/metainfo/$id.metainfo.xml
 [ -f "$entry" ] || fail "no desktop entry /usr/share/applications/$id.desktop"
 [ -f "$metainfo" ] || fail "no AppStream metadata /usr/share/metainfo/$id.metainfo.xml"
+
+# Each program in the .deb is stripped; the -dbgsym package holds its debug
+# information under the build id it carries, where debuggers look for it.
+dpkg-deb -x "$ddeb" "$work/dbgsym"
+programs=0
+while IFS= read -r -d '' file; do
+  readelf -h "$file" >/dev/null 2>&1 || continue
+  programs=$((programs + 1))
+  name=${file#"$tree"}
+  build_id=$(readelf -n "$file" | sed -n 's/^ *Build ID: //p')
+  [ -n "$build_id" ] || fail "$name carries no build id"
+  ! readelf -S "$file" | grep -q '\.debug_info' || fail "$name is not stripped of its debug information"
+  debug=$work/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+  [ -f "$debug" ] && readelf -S "$debug" | grep -q '\.debug_info' ||
+    fail "the -dbgsym package holds no debug information for $name (build id $build_id)"
+done < <(find "$tree" -type f -perm -u+x -print0)
+[ "$programs" -ge 2 ] || fail "$programs programs in the .deb"
+[ "$(dpkg-deb -f "$ddeb" Depends)" = "$(dpkg-deb -f "$deb" Package) (= $(dpkg-deb -f "$deb" Version))" ] ||
+  fail "the -dbgsym package depends on $(dpkg-deb -f "$ddeb" Depends), not its own .deb"
 
 found=$(desktop-file-validate "$entry" 2>&1) || true
 [ -z "$found" ] || fail "desktop-file-validate on $id.desktop: $found"
