@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "copyjob/CopyMessages.h"
-#include "copyjob/DelCopyThread.h"
-#include "support/PostTarget.h"
+#include "bench/CopyJobTiming.h"
 #include "tools/ManifestWriter.h"
 
 namespace {
@@ -51,30 +49,6 @@ void MakeUpdateFolder(const fs::path& folder) {
 void EmptyFolder(const fs::path& folder) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-}
-
-// Seconds from the work request to the job's last progress post: every file
-// copied and flushed, before the job's fixed pause of one second.
-double TimeCopyJob(const fs::path& update, const fs::path& destination) {
-    testing_support::PostTarget target;
-    CDelCopyThread job;
-    if (!job.Start()) std::exit(1);
-    const auto start = Clock::now();
-    job.RequestRun(target.Handle(), (destination / "").wstring(), (update / "").wstring());
-
-    int progressPosts = 0;
-    Clock::time_point copied{};
-    testing_support::PostedMessage message;
-    while (target.Next(message, 60000) && message.message != WM_COPY_DONE) {
-        if (++progressPosts == kFiles + 2) copied = Clock::now();
-    }
-    job.Stop();
-    if (message.message != WM_COPY_DONE || ResultOfDone(message.wParam) != CR_OK ||
-        progressPosts != kFiles + 2) {
-        std::fprintf(stderr, "the copy job failed\n");
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(copied - start).count();
 }
 
 // cp of the same files and a sync of the destination's file system; with
@@ -112,7 +86,8 @@ int main(int argc, char** argv) {
     std::vector<double> ours, cp, cpRead;
     for (int round = 0; round < kRounds; ++round) {
         EmptyFolder(destination);
-        ours.push_back(TimeCopyJob(update, destination));
+        ours.push_back(
+            bench::TimeCopyJob((update / "").wstring(), (destination / "").wstring(), kFiles));
         EmptyFolder(destination);
         cpRead.push_back(TimeCp(update, destination, true));
         EmptyFolder(destination);

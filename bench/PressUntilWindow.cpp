@@ -1,9 +1,12 @@
 // Presses one key with real input (the X test extension) and waits until a
 // top-level window of the given name is mapped; prints the seconds between
-// the two. One process that watches the X server's events, so the end is seen
-// as it happens rather than at the next poll.
+// the two. With a second name, it also prints for how long a window of that
+// name was shown in between (mapped until unmapped or destroyed): the time
+// that is not the windows' own when that window is a progress dialog. One
+// process that watches the X server's events, so each moment is seen as it
+// happens rather than at the next poll.
 //
-//   press_until_window KEY NAME [TIMEOUT_S]
+//   press_until_window KEY NAME [TIMEOUT_S [SHOWN_NAME]]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
     }
     const std::string wanted = argv[2];
     const double timeout = argc > 3 ? std::atof(argv[3]) : 60.0;
+    const std::string shownName = argc > 4 ? argv[4] : "";
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display\n");
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
     XSync(display, False);
 
     std::set<Window> mapped;  // mapped top-level windows whose name may still change
+    Window shown = 0;         // the window of shownName, once it is mapped
+    Clock::time_point shownAt{}, hiddenAt{};
     const Clock::time_point pressed = Clock::now();
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
@@ -83,14 +89,32 @@ int main(int argc, char** argv) {
             mapped.insert(e.xmap.window);
             seen = e.xmap.window;
         } else if (e.type == UnmapNotify || e.type == DestroyNotify) {
-            mapped.erase(e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window);
+            const Window gone = e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window;
+            mapped.erase(gone);
+            if (gone == shown && hiddenAt == Clock::time_point{}) hiddenAt = Clock::now();
         } else if (e.type == PropertyNotify && e.xproperty.atom == XA_WM_NAME &&
                    mapped.count(e.xproperty.window)) {
             seen = e.xproperty.window;
         }
-        if (seen && NameOf(display, seen) == wanted) {
-            const std::chrono::duration<double> took = Clock::now() - pressed;
-            std::printf("%.4f\n", took.count());
+        const std::string name = seen ? NameOf(display, seen) : std::string();
+        if (seen && !shown && !shownName.empty() && name == shownName) {
+            shown = seen;
+            shownAt = Clock::now();
+        }
+        if (seen && name == wanted) {
+            const Clock::time_point now = Clock::now();
+            const std::chrono::duration<double> took = now - pressed;
+            if (shownName.empty()) {
+                std::printf("%.4f\n", took.count());
+            } else {
+                if (!shown) {
+                    std::fprintf(stderr, "no window \"%s\" was shown\n", shownName.c_str());
+                    return 1;
+                }
+                const std::chrono::duration<double> during =
+                    (hiddenAt == Clock::time_point{} ? now : hiddenAt) - shownAt;
+                std::printf("%.4f %.4f\n", took.count(), during.count());
+            }
             XCloseDisplay(display);
             return 0;
         }

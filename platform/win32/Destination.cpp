@@ -1,9 +1,15 @@
 // The held destination on Windows: a handle to the root folder, with its
-// volume's serial number and the folder's file index. Files are opened by
-// NtCreateFile relative to the held handle (or to the held folder that holds
-// them), never as a reparse point, and each opened handle must lie on the
-// held volume: under Wine a Unix link on the stick is followed, but the
-// handle then shows the volume of the file it reaches.
+// volume's serial number, the folder's file index and its device path. Files
+// are opened by NtCreateFile relative to the held handle (or to the held
+// folder that holds them), never as a reparse point, and each opened handle
+// must lie beneath the held root: its final path in the system's device form
+// (\Device\HarddiskVolume5\a.bin) begins with the root's. That path is the
+// one the system resolved, volume device included: a folder part that was a
+// mount point or a link to another volume shows another device there, and
+// under Wine, which follows a Unix link on the stick, the handle shows the
+// path of the file the link reaches (and a nested mount has none). The serial
+// number is what tells another stick behind the same letter once the root's
+// path is opened afresh (StillHeld).
 #include "platform/win32/WindowsApi.h"
 
 #include <utility>
@@ -46,6 +52,21 @@ Call NtFunction(const char* name) {
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), name)));
 }
 
+// The folder that holds a name: the held root itself, borrowed, or a folder
+// beneath it, opened for the name and closed with it.
+class FolderOfName {
+public:
+    FolderOfName() = default;
+    explicit FolderOfName(HANDLE root) : handle_(root) {}
+    explicit FolderOfName(OwnedHandle opened) : owned_(std::move(opened)), handle_(owned_.Get()) {}
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+
+private:
+    OwnedHandle owned_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
 // What a relative open gave: the handle, or the status that refused it.
 struct Opened {
     OwnedHandle handle;
@@ -75,9 +96,10 @@ Opened OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
     return opened;
 }
 
-// Where a file is: the serial number of its volume and its index there. Each
-// is asked for on its own: the volume's is the costly question (under Wine
-// about half a millisecond), and a file's attributes or index cost nothing.
+// Where a file is: the serial number of its volume, its index there, its
+// device path. Each is asked for on its own: the volume's serial is the
+// costly question (under Wine about half a millisecond, the device path
+// about a fifth of one), and a file's attributes or index cost nothing.
 bool VolumeSerialOf(HANDLE handle, DWORD& serial) {
     // FILE_FS_VOLUME_INFORMATION: creation time, serial number, the label.
     struct {
@@ -94,6 +116,18 @@ bool VolumeSerialOf(HANDLE handle, DWORD& serial) {
     if (status < 0 && status != kStatusBufferOverflow) return false;
     serial = volume.serialNumber;
     return true;
+}
+
+bool DevicePathOf(HANDLE handle, std::wstring& path) {
+    path.resize(MAX_PATH);
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(
+            handle, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_NT);
+        if (n == 0) return false;
+        const bool fits = n < path.size();
+        path.resize(n);  // the length, or the room it needs with its terminator
+        if (fits) return true;
+    }
 }
 
 bool FileIndexOf(HANDLE handle, LONGLONG& index) {
@@ -136,37 +170,33 @@ struct Destination::Impl {
     std::wstring path;
     DWORD serial = 0;
     LONGLONG index = 0;
+    std::wstring devicePath;  // the root's, ending in '\'
 
-    // A file of the held volume that is no link or reparse point.
+    // A file beneath the held root on its volume that is no link or reparse
+    // point.
     bool OnHeldVolume(HANDLE handle, bool folder) const {
         DWORD attributes = 0;
-        DWORD volume = 0;
+        std::wstring path;
         if (!AttributesOf(handle, attributes) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
             return false;
         const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (folder ? !isFolder : isFolder || ::GetFileType(handle) != FILE_TYPE_DISK) return false;
-        return VolumeSerialOf(handle, volume) && volume == serial;
+        return DevicePathOf(handle, path) && path.size() > devicePath.size() &&
+               path.compare(0, devicePath.size(), devicePath) == 0;
     }
 
     // The held folder that holds the name (the root itself, or a folder
     // beneath it checked as the files are), and the name's last part.
-    std::pair<OwnedHandle, std::wstring> ParentOf(const std::wstring& name) const {
+    std::pair<FolderOfName, std::wstring> ParentOf(const std::wstring& name) const {
         const std::size_t slash = name.find_last_of(L"\\/");
-        if (slash == std::wstring::npos) {
-            HANDLE copy = nullptr;
-            const HANDLE process = ::GetCurrentProcess();
-            if (!::DuplicateHandle(process, root.Get(), process, &copy, 0, FALSE,
-                                   DUPLICATE_SAME_ACCESS))
-                return {OwnedHandle(), name};
-            return {OwnedHandle(copy), name};
-        }
+        if (slash == std::wstring::npos) return {FolderOfName(root.Get()), name};
         Opened folder =
             OpenRelative(root.Get(), name.substr(0, slash),
                          FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
                          kShareAll, kFileOpen, FILE_DIRECTORY_FILE);
         if (!folder.handle.Valid() || !OnHeldVolume(folder.handle.Get(), true))
-            return {OwnedHandle(), std::wstring()};
-        return {std::move(folder.handle), name.substr(slash + 1)};
+            return {FolderOfName(), std::wstring()};
+        return {FolderOfName(std::move(folder.handle)), name.substr(slash + 1)};
     }
 
     // What stands at the name; a regular file is left open for access.
@@ -222,10 +252,12 @@ bool Destination::Hold(const std::wstring& root) {
                  impl.root) ||
         OpenRoot(root, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES, impl.root);
     if (!opened || !VolumeSerialOf(impl.root.Get(), impl.serial) ||
-        !FileIndexOf(impl.root.Get(), impl.index)) {
+        !FileIndexOf(impl.root.Get(), impl.index) ||
+        !DevicePathOf(impl.root.Get(), impl.devicePath)) {
         impl.root.Reset();
         return false;
     }
+    if (impl.devicePath.back() != L'\\') impl.devicePath += L'\\';
     return true;
 }
 
@@ -372,16 +404,17 @@ system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access ac
     if (access == Access::WriteNew ||
         (access == Access::Write && opened.status == kStatusObjectNameNotFound))
         opened = create();
-    if (opened.handle.Valid() && held.OnHeldVolume(opened.handle.Get(), false) &&
-        access == Access::Write && SharedByOtherNames(opened.handle.Get())) {
+    // Each handle is checked once, as that check is the costly part of an open.
+    bool onHeldVolume = opened.handle.Valid() && held.OnHeldVolume(opened.handle.Get(), false);
+    if (onHeldVolume && access == Access::Write && SharedByOtherNames(opened.handle.Get())) {
         // Emptied, it would empty the files of its other names too.
         opened.handle.Reset();
         if (held.TakeNameFrom(folder.Get(), last)) opened = create();
+        onHeldVolume = opened.handle.Valid() && held.OnHeldVolume(opened.handle.Get(), false);
     }
     if (opened.status == kStatusDiskFull || opened.status == kStatusCannotMake)
         failure = FileErrorCause::DiskFull;
-    if (!opened.handle.Valid() || !held.OnHeldVolume(opened.handle.Get(), false))
-        return system_file::kNoHandle;
+    if (!onHeldVolume) return system_file::kNoHandle;
     // Emptied only once it is known to be a regular file of the held volume.
     if (access == Access::Write && !::SetEndOfFile(opened.handle.Get()))
         return system_file::kNoHandle;
