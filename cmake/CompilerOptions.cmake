@@ -18,13 +18,17 @@ if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     target_link_options(ut_options INTERFACE -Wl,--high-entropy-va)
   endif()
-  # Built for size, with every function and variable in a section of its own
-  # so that the linker drops each one that nothing uses.
+  # Built for size, with every variable in a section of its own too.
   set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
   set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-  target_compile_options(ut_options INTERFACE -ffunction-sections -fdata-sections)
-  target_link_options(ut_options INTERFACE -Wl,--gc-sections)
+  target_compile_options(ut_options INTERFACE -fdata-sections)
 endif()
+
+# Every function in a section of its own, so that the linker drops each one
+# that nothing uses; the link map then lists them (the check of the program
+# for test support reads it).
+target_compile_options(ut_options INTERFACE -ffunction-sections)
+target_link_options(ut_options INTERFACE -Wl,--gc-sections)
 
 if(NOT WIN32)
   # The hardening Debian builds its programs with: checked buffer functions

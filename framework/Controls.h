@@ -18,8 +18,6 @@ public:
     int GetCurSel() const;                                // -1 when nothing is selected
     int SetCurSel(int index);                             // -1 selects nothing
     void GetLBText(int index, std::wstring& text) const;  // empty for no such entry
-    int FindString(int start, const std::wstring& prefix) const;
-    int FindStringExact(int start, const std::wstring& text) const;
     // A value kept with the entry, which moves with it when entries before it
     // come or go: 0 until one is set; kNoItemData for no such entry.
     std::uintptr_t GetItemData(int index) const;

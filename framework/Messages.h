@@ -1,7 +1,7 @@
 #pragma once
 // Window messages, notification codes, command ids and message-box flags that
-// the windows use, with the values Windows gives them. The first number of the
-// program's own messages, platform::kFirstAppMessage, is in platform/WindowHandle.h with posting.
+// the windows use, with the values Windows gives them. The program's own
+// messages are listed in platform/AppMessages.h.
 #include "platform/WindowHandle.h"
 
 namespace framework {

@@ -40,12 +40,12 @@ constexpr unsigned kDriveRemovable = 2;
 // Events of WM_DEVICECHANGE.
 constexpr unsigned kDeviceArrival = 0x8000;
 constexpr unsigned kDeviceRemoveComplete = 0x8004;
-
-// Sent to the dialogs with the VolumeBroadcast of a drive's letter when the
-// volume's own name (VolumeName) was found after its arrival: on Linux a
-// label is read from the device away from the windows' thread. Windows never
-// sends it.
-constexpr unsigned kVolumeNameFound = kFirstAppMessage + 0x100;
+// The event of a change that Windows never reports: a volume's own name
+// (VolumeName) was found after its arrival, as Linux reads a label from the
+// device away from the windows' thread. The windows take it as
+// WM_VOLUME_NAME_FOUND (AppMessages.h). No event of WM_DEVICECHANGE has its
+// number.
+constexpr unsigned kVolumeNameFound = 0x8100;
 
 // The data of a volume arrival or removal: a header whose device type is
 // kDeviceTypeVolume, followed by the volume's drive letters as a mask. Laid

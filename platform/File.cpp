@@ -164,8 +164,6 @@ void File::Close() {
     impl.Release();
 }
 
-bool File::IsOpen() const { return impl_->handle != system_file::kNoHandle; }
-
 std::uint64_t File::Position() const {
     impl_->RequireOpen();
     return system_file::Position(impl_->handle) + impl_->pending - impl_->Unread();

@@ -50,7 +50,6 @@ public:
     // Closes the file; a file already closed stays closed.
     void Close();
 
-    bool IsOpen() const;
     std::uint64_t Position() const;
     std::uint64_t Length() const;
     // Moves the read position by offset bytes from where it stands.

@@ -8,6 +8,7 @@
 #include "i18n/LangString.h"
 #include "i18n/Languages.h"
 #include "i18n/TextNumbers.h"
+#include "platform/AppMessages.h"
 #include "platform/ModulePath.h"
 #include "platform/Shell.h"
 #include "ui/AboutDlg.h"
@@ -58,7 +59,7 @@ const MessageMap& C542UpdateToolDlg::GetMessageMap() const {
         OnCommand(notify::ButtonClicked, IDC_BUTTON_INSTRUCTIONS, &Dlg::OnClickedInstructions),
         OnCommand(notify::ButtonClicked, IDC_BUTTON_COPY, &Dlg::OnClickedCopy),
         OnMessage(msg::DeviceChange, &Dlg::OnDeviceChange),
-        OnMessage(kVolumeNameFound, &Dlg::OnVolumeNameFound),
+        OnMessage(WM_VOLUME_NAME_FOUND, &Dlg::OnVolumeNameFound),
     };
     return map;
 }

@@ -32,29 +32,6 @@ int MoveBar(QProgressBar* bar, int position) {
     return previous;
 }
 
-bool StartsWithIgnoringCase(const QString& text, const QString& prefix) {
-    return text.startsWith(prefix, Qt::CaseInsensitive);
-}
-
-bool EqualIgnoringCase(const QString& text, const QString& other) {
-    return text.compare(other, Qt::CaseInsensitive) == 0;
-}
-
-// The first entry after start, wrapping around, that matches; -1 searches
-// from the first entry.
-template <class Match>
-int Find(const QComboBox* combo, int start, const std::wstring& text, Match match) {
-    if (!combo) return kError;
-    const int count = combo->count();
-    if (start < -1 || start >= count) start = -1;
-    const QString wanted = framework::qt::ToQString(text);
-    for (int step = 1; step <= count; ++step) {
-        const int index = (start + step) % count;
-        if (match(combo->itemText(index), wanted)) return index;
-    }
-    return kError;
-}
-
 // A new entry leaves an empty selection empty (Qt would select the first).
 int Insert(QComboBox* combo, int index, const std::wstring& text) {
     if (!combo || index < -1 || index > combo->count()) return kError;
@@ -126,16 +103,6 @@ void CComboBox::GetLBText(int index, std::wstring& text) const {
         if (combo && index >= 0 && index < combo->count())
             text = framework::qt::FromQString(combo->itemText(index));
     });
-}
-
-int CComboBox::FindString(int start, const std::wstring& prefix) const {
-    return framework::qt::OnWindowThread(
-        [&] { return Find(Combo(*this), start, prefix, StartsWithIgnoringCase); });
-}
-
-int CComboBox::FindStringExact(int start, const std::wstring& text) const {
-    return framework::qt::OnWindowThread(
-        [&] { return Find(Combo(*this), start, text, EqualIgnoringCase); });
 }
 
 // The data rides with the entry in Qt's model; an entry given none reads 0.

@@ -1,7 +1,6 @@
 // A dialog's window on Qt: its controls laid out from the template in
 // dialog units, its modal loop with the owner disabled, keys, close box,
-// context menu and timers; messages sent to it, and the default handling of
-// the messages that have one (DefaultDialogProc).
+// context menu and timers; messages sent to it.
 #include <algorithm>
 
 #include <QAbstractItemView>
@@ -25,7 +24,6 @@
 
 #include "framework/Icon.h"
 #include "framework/qt/QtBackend.h"
-#include "platform/Drives.h"
 
 namespace framework::qt {
 
@@ -426,31 +424,3 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace framework::qt
-
-namespace framework {
-
-// The dialog manager's and the window manager's defaults: the close box
-// closes, WM_CLOSE presses Cancel, and device changes other than arrivals
-// and removals are granted.
-LResult DefaultDialogProc(WindowHandle dialog, unsigned message, WParam wParam, LParam) {
-    switch (message) {
-    case msg::SysCommand:
-        if ((wParam & cmd::SysCommandMask) == cmd::SysClose)
-            qt::SendToWindow(dialog, msg::Close, 0, 0);
-        return 0;
-    case msg::Close: {
-        qt::OnWindowThread([&] {
-            const QWidget* window = qt::WidgetOf(dialog);
-            const QWidget* cancel = window ? qt::ChildWithId(window, cmd::Cancel) : nullptr;
-            if (!cancel || qt::IsOwnEnabled(cancel))
-                platform::PostMessage(dialog, msg::Command, static_cast<WParam>(cmd::Cancel),
-                                      reinterpret_cast<LParam>(qt::HandleOf(cancel)));
-        });
-        return 0;
-    }
-    case msg::DeviceChange: return (wParam & platform::kDeviceArrival) ? 0 : 1;
-    default: return 0;
-    }
-}
-
-}  // namespace framework

@@ -26,7 +26,8 @@
 // or the drives themselves and the shell's open (Drives.h and Shell.h are
 // services of platform/posix/).
 //
-// Window handles are keys that are never reused. Widgets live on the thread
+// Window handles are the keys of the platform's receivers of posts
+// (platform/WindowHandle.h), never reused. Widgets live on the thread
 // of the Qt application; a CWnd call from another thread runs there and
 // waits, as a message sent across threads does on Win32, and PostMessage may
 // come from any thread.
@@ -69,8 +70,9 @@ auto OnWindowThread(Work work) -> decltype(work()) {
 QString ToQString(const std::wstring& text);
 std::wstring FromQString(const QString& text);
 
-// A handle for the object (a window, a control, a receiver of posts), until
-// it is unregistered; posts to it become MessageEvents of its thread.
+// A handle for the object (a window or a control), until it is
+// unregistered: the platform's receiver of posts to it, which become
+// MessageEvents of the object's thread.
 WindowHandle RegisterWindow(QObject* object);
 void UnregisterWindow(WindowHandle handle);
 // The live object or widget of a handle, or null. The pointer may be used
@@ -80,16 +82,14 @@ QWidget* WidgetOf(WindowHandle handle);
 WindowHandle HandleOf(const QObject* object);
 
 // Windows know their control id and their owner by properties.
-constexpr char kIdProperty[] = "platformId";
-constexpr char kOwnerProperty[] = "platformOwner";
+constexpr char kIdProperty[] = "frameworkControlId";
+constexpr char kOwnerProperty[] = "frameworkOwner";
 // Registers a top-level window (a dialog, a message box) owned by owner (or
 // by none), and the children given ids; the window system keeps it above its
 // owner.
 WindowHandle RegisterTopLevel(QWidget* window, QWidget* owner);
 // Unregisters the window and its children.
 void UnregisterTopLevel(QWidget* window);
-// True while a top-level window is registered (from any thread).
-bool AnyTopLevelWindow();
 // The child of window with the control id, or null.
 QWidget* ChildWithId(const QWidget* window, int id);
 WindowHandle OwnerOf(const QWidget* window);

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "framework/qt/QtBackend.h"
+#include "platform/AppMessages.h"
 #include "platform/Drives.h"
 
 namespace framework::qt {
@@ -15,7 +16,7 @@ void BroadcastVolumeChange(unsigned event, std::uint32_t unitMask) {
         if (const DialogWindow* dialog = dynamic_cast<DialogWindow*>(window))
             dialogs.push_back(dialog->Handle());
     const unsigned message =
-        event == platform::kVolumeNameFound ? platform::kVolumeNameFound : msg::DeviceChange;
+        event == platform::kVolumeNameFound ? WM_VOLUME_NAME_FOUND : msg::DeviceChange;
     // A handler may end another dialog: each is asked only while it lives.
     for (WindowHandle dialog : dialogs)
         if (DialogWindow::Of(dialog))

@@ -12,21 +12,20 @@
 #include <QTimer>
 #include <memory>
 
-#include "platform/posix/MountTable.h"
-#include "platform/posix/Volumes.h"
+#include "platform/VolumeWatcher.h"
 
 namespace framework::qt {
 
 class VolumeNotifier : public QObject {
 public:
-    explicit VolumeNotifier(platform::posix::VolumeNotify notify, QObject* parent = nullptr);
+    explicit VolumeNotifier(platform::VolumeNotify notify, QObject* parent = nullptr);
 
 private:
-    platform::posix::MountWatcher watcher_;
+    platform::VolumeWatcher watcher_;
     std::unique_ptr<QSocketNotifier> mountsChanged_;
     QSocketNotifier labelsRead_;
     QTimer settled_;
-    platform::posix::VolumeNotify notify_;
+    platform::VolumeNotify notify_;
 };
 
 }  // namespace framework::qt

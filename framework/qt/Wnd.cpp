@@ -1,8 +1,13 @@
-// CWnd on Qt: a window known by its handle, its texts, state and messages.
+// CWnd on Qt: a window known by its handle, its texts, state and messages;
+// its message box a modal QMessageBox owned by the window, with the icon and
+// buttons the flags ask for, the first button the default, the owner disabled
+// while it shows, and its text and buttons with the control ids of a Win32 box.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QWindow>
 
@@ -125,4 +130,54 @@ platform::LResult CWnd::SendMessage(unsigned message, platform::WParam wParam,
                                     platform::LParam lParam) {
     return framework::qt::OnWindowThread(
         [&] { return framework::qt::SendToWindow(m_hWnd, message, wParam, lParam); });
+}
+
+namespace {
+
+constexpr unsigned kButtonsMask = 0x0F;
+constexpr unsigned kIconMask = 0xF0;
+
+QMessageBox::Icon IconOf(unsigned flags) {
+    switch (flags & kIconMask) {
+    case framework::mb::IconError: return QMessageBox::Critical;
+    case framework::mb::IconWarning: return QMessageBox::Warning;
+    case framework::mb::IconInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// The box's buttons in their Win32 order, with the ids they answer.
+std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(unsigned flags) {
+    using framework::cmd::Cancel;
+    using framework::cmd::Ok;
+    using framework::cmd::Retry;
+    switch (flags & kButtonsMask) {
+    case framework::mb::RetryCancel:
+        return {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}};
+    default: return {{QMessageBox::Ok, Ok}};
+    }
+}
+
+}  // namespace
+
+int CWnd::MessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
+    using namespace framework::qt;
+    QWidget* owner = WidgetOf(m_hWnd);
+    QMessageBox box(::IconOf(flags), ToQString(caption), ToQString(text));
+    box.setTextFormat(Qt::PlainText);
+    const auto buttons = ButtonsOf(flags);
+    for (const auto& [standard, id] : buttons)
+        box.addButton(standard)->setProperty(kIdProperty, id);
+    box.setDefaultButton(buttons.front().first);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setProperty(kIdProperty, 0xFFFF);
+    RegisterTopLevel(&box, owner);
+    {
+        const OwnerDisabled disabled(owner);
+        box.exec();
+    }
+    UnregisterTopLevel(&box);
+
+    const QAbstractButton* clicked = box.clickedButton();
+    return clicked ? clicked->property(kIdProperty).toInt() : framework::cmd::Cancel;
 }

@@ -47,14 +47,6 @@ void CComboBox::GetLBText(int index, std::wstring& text) const {
     text.resize(copied < 0 ? 0 : static_cast<size_t>(copied));
 }
 
-int CComboBox::FindString(int start, const std::wstring& prefix) const {
-    return Send(*this, CB_FINDSTRING, StartParam(start), TextParam(prefix));
-}
-
-int CComboBox::FindStringExact(int start, const std::wstring& text) const {
-    return Send(*this, CB_FINDSTRINGEXACT, StartParam(start), TextParam(text));
-}
-
 std::uintptr_t CComboBox::GetItemData(int index) const {
     return static_cast<std::uintptr_t>(
         ::SendMessageW(Hwnd(GetSafeHwnd()), CB_GETITEMDATA, StartParam(index), 0));

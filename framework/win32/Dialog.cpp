@@ -6,6 +6,7 @@
 #include "framework/Dialog.h"
 #include "framework/Icon.h"
 #include "framework/Messages.h"
+#include "platform/AppMessages.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include <libmount.h>
 #include <sys/sysmacros.h>
 
-#include <cstdio>
-
 namespace platform::posix {
 
 namespace {
@@ -39,18 +37,6 @@ std::vector<MountedFileSystem> ReadMountTable() {
     const Table table(mnt_new_table());
     if (!table || mnt_table_parse_file(table.get(), "/proc/self/mountinfo") != 0) return {};
     return Entries(table.get());
-}
-
-std::vector<MountedFileSystem> ParseMountInfo(const std::string& text) {
-    const Table table(mnt_new_table());
-    std::FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    if (!table || !stream) {
-        if (stream) std::fclose(stream);
-        return {};
-    }
-    const int parsed = mnt_table_parse_stream(table.get(), stream, "mountinfo");
-    std::fclose(stream);
-    return parsed == 0 ? Entries(table.get()) : std::vector<MountedFileSystem>{};
 }
 
 void MountWatcher::Release::operator()(libmnt_monitor* monitor) const {

@@ -13,8 +13,6 @@ namespace platform::posix {
 
 // The mount table of this process's mount namespace.
 std::vector<MountedFileSystem> ReadMountTable();
-// A mount table in the text form of /proc/self/mountinfo.
-std::vector<MountedFileSystem> ParseMountInfo(const std::string& text);
 
 // Watches the kernel's mount table. Its file descriptor becomes readable when
 // the table changes; any event loop can wait on it.

@@ -15,16 +15,16 @@
 //   /usr or /opt), then under $XDG_CONFIG_HOME;
 // - Drives.h: removable volumes (mounted below /media or /run/media, or on a
 //   removable or usb/mmc/memstick/firewire block device) lettered E: onward
-//   in mount order, a drive's root its mount point; the mount table watched
-//   through libmount (Volumes.h says how an event loop delivers the changes);
+//   in mount order, a drive's root its mount point; VolumeWatcher.h, the
+//   mount table watched through libmount for an event loop;
 // - Eject.h: UDisks2 on the system bus through sd-bus (Udisks.h holds what it
 //   decides); without a bus or UDisks2, root's own unmount, never lazy or
 //   forced; a volume that is no block device is never unmounted;
-// - Shell.h, in builds with windows, through the desktop (QDesktopServices).
-// Does not implement: the dialog framework and WindowHandle.h's PostMessage;
-// those are the Qt backend's (framework/qt/QtBackend.h). A build without
-// windows (the thread-sanitizer build) has only the tests' message queues
-// (tests/support/posix/PostQueue.h).
+// - WindowHandle.h: posts handed to the receivers that the window backend
+//   (framework/qt/) registers for its windows;
+// - Shell.h: the system's opener (xdg-open), whose exit status tells whether
+//   it found a program for the document.
+// Does not implement: the dialog framework (framework/qt/QtBackend.h).
 //
 // Paths are the program's Windows-style wide paths, used as Linux paths: a
 // backslash in wide text separates the parts, and what the kernel gave (a

@@ -1,29 +1,21 @@
 #pragma once
 // The removable volumes behind platform/Drives.h on Linux. The drive letters
 // follow the mount table only when an event loop calls UpdateDrives, after
-// MountWatcher reported a change and the table settled for kMountSettleMs;
+// the watcher reported a change and the table settled (VolumeWatcher.h);
 // each change then reaches notify as Windows sends WM_DEVICECHANGE. The
 // letters are taken from the table the first time a drive function is asked,
 // so a watcher should ask one (LogicalDriveMask) when it starts. A volume
 // that udev names no label arrives without one; its label is read from the
 // device on another thread (LabelProbes.h), and UpdateLabels, called once
 // ProbedLabelsFd() is readable, gives it to the volume.
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/VolumeWatcher.h"
 #include "platform/posix/VolumeRules.h"
 
 namespace platform::posix {
-
-// Mounting tools often change the table several times for one medium.
-constexpr int kMountSettleMs = 10;
-
-// event: kDeviceArrival, kDeviceRemoveComplete or kVolumeNameFound;
-// unitMask: the letter's bit.
-using VolumeNotify = std::function<void(unsigned event, std::uint32_t unitMask)>;
 
 // On the thread that asks the drive functions (the user-interface thread).
 void UpdateDrives(const VolumeNotify& notify);

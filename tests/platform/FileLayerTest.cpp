@@ -106,7 +106,6 @@ TEST(FileLayerTest, ReadsWithPositionLengthAndMoves) {
     EXPECT_EQ(CauseOf([](File& f) { f.MoveBy(-1000); }, file), FileErrorCause::BadSeek);
     file.Close();
     file.Close();
-    EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(CauseOf(
                   [](File& f) {
                       char b;

@@ -1,6 +1,6 @@
 #include "support/PostTarget.h"
 
-#include "framework/Messages.h"
+#include "platform/AppMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr unsigned kMessage = platform::kFirstAppMessage + 7;
+constexpr unsigned kMessage = kAfterAppMessages;
 
 TEST(PostTargetTest, DeliversPostsFromAnotherThreadInOrder) {
     testing_support::PostTarget target;

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/Drives.h"
-#include "platform/posix/MountTable.h"
 #include "platform/posix/PosixApi.h"
 
 using namespace platform::posix;
@@ -48,6 +48,43 @@ constexpr char kMountInfo[] =
     "42 22 0:51 / /media rw shared:20 - tmpfs tmpfs rw\n"
     "43 42 8:81 / /media/usb rw shared:21 - vfat /dev/sdf1 rw\n"
     "44 42 8:97 / /media/usb rw shared:22 - vfat /dev/sdg1 rw\n";
+
+// The kernel's text unescaped: a space, tab, newline or backslash in a
+// field is written as \ and three octal digits.
+std::string Unescaped(const std::string& field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            text += static_cast<char>(std::strtol(field.substr(i + 1, 3).c_str(), nullptr, 8));
+            i += 3;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+// The mount table of a text in the form of /proc/self/mountinfo: id, parent,
+// major:minor, root, mount point, options, optional fields up to "-", then
+// type and source.
+std::vector<MountedFileSystem> MountTableOf(const std::string& text) {
+    std::vector<MountedFileSystem> table;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        MountedFileSystem entry;
+        std::string parent, device, root, target, options, field;
+        fields >> entry.id >> parent >> device >> root >> target >> options;
+        while (fields >> field && field != "-") {
+        }
+        fields >> entry.fsType >> entry.source;
+        entry.target = Unescaped(target);
+        entry.major = static_cast<unsigned>(std::stoul(device));
+        entry.minor = static_cast<unsigned>(std::stoul(device.substr(device.find(':') + 1)));
+        table.push_back(entry);
+    }
+    return table;
+}
 
 struct DeviceFixture {
     unsigned major, minor;
@@ -100,7 +137,7 @@ std::vector<std::string> MountPoints(const std::vector<Volume>& volumes) {
 }
 
 TEST(RemovableVolumes, KeepsMediaAndRemovableDevicesOnlyInMountOrder) {
-    const std::vector<MountedFileSystem> table = ParseMountInfo(kMountInfo);
+    const std::vector<MountedFileSystem> table = MountTableOf(kMountInfo);
     ASSERT_EQ(table.size(), 20u);
     const std::vector<Volume> volumes = RemovableVolumes(table, FixtureDevice);
     EXPECT_EQ(MountPoints(volumes),
@@ -117,7 +154,7 @@ TEST(RemovableVolumes, KeepsMediaAndRemovableDevicesOnlyInMountOrder) {
 }
 
 TEST(RemovableVolumes, NeverTheRootFileSystemWhateverItsDevice) {
-    const std::vector<MountedFileSystem> table = ParseMountInfo(
+    const std::vector<MountedFileSystem> table = MountTableOf(
         "1 0 8:17 / / rw - ext4 /dev/sdb1 rw\n"
         "2 1 8:17 /x /media/x rw - ext4 /dev/sdb1 rw\n"
         "3 1 8:81 / /media/usb rw - vfat /dev/sdf1 rw\n");

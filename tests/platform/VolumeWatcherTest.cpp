@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "platform/Drives.h"
-#include "platform/posix/LabelProbes.h"
-#include "platform/posix/MountTable.h"
-#include "platform/posix/Volumes.h"
+#include "platform/VolumeWatcher.h"
 #include "support/MountNamespace.h"
 #include "support/TestFiles.h"
 #include "ui/DriveList.h"
@@ -40,7 +38,6 @@ protected:
     void SetUp() override {
         UT_SKIP_UNLESS(::geteuid() == 0, "mount tests need root");
         ASSERT_EQ(s_namespaceError, "") << "no private mount namespace";
-        LogicalDriveMask();  // the letters of the table as it is now
     }
 
     static void Run(const std::string& command) {
@@ -50,33 +47,33 @@ protected:
     // Waits for the watcher, lets the table settle, and takes the changes as
     // an event loop would.
     std::vector<Notice> NextNotices() {
-        pollfd ready{m_watcher.Fd(), POLLIN, 0};
+        pollfd ready{m_watcher.MountsFd(), POLLIN, 0};
         EXPECT_EQ(::poll(&ready, 1, 5000), 1) << "the watcher saw no change";
         // A table still changing after a second means a watcher that does
         // not take its changes.
         int rounds = 0;
-        do m_watcher.TakeChanges();
-        while (::poll(&ready, 1, posix::kMountSettleMs) == 1 && ++rounds < 100);
+        do m_watcher.TakeMountChanges();
+        while (::poll(&ready, 1, VolumeWatcher::kSettleMs) == 1 && ++rounds < 100);
         EXPECT_LT(rounds, 100) << "the mount table never settled";
         std::vector<Notice> notices;
-        posix::UpdateDrives([&](unsigned event, std::uint32_t unitMask) {
+        m_watcher.UpdateDrives([&](unsigned event, std::uint32_t unitMask) {
             notices.push_back({event, unitMask});
         });
         return notices;
     }
 
     // Waits for the labels read from devices and takes them.
-    static std::vector<Notice> NextLabelNotices() {
-        pollfd ready{posix::ProbedLabelsFd(), POLLIN, 0};
+    std::vector<Notice> NextLabelNotices() {
+        pollfd ready{m_watcher.LabelsFd(), POLLIN, 0};
         EXPECT_EQ(::poll(&ready, 1, 5000), 1) << "no label was read";
         std::vector<Notice> notices;
-        posix::UpdateLabels([&](unsigned event, std::uint32_t unitMask) {
+        m_watcher.UpdateLabels([&](unsigned event, std::uint32_t unitMask) {
             notices.push_back({event, unitMask});
         });
         return notices;
     }
 
-    posix::MountWatcher m_watcher;
+    VolumeWatcher m_watcher;  // the letters of the table as it is now
     static inline std::string s_namespaceError;
 };
 

@@ -32,6 +32,24 @@ foreach(rule IN LISTS rules)
   endforeach()
 endforeach()
 
+# A backend's headers are the platform's own: the rest of the program reaches
+# a service through its header in platform/, never through platform/posix/ or
+# platform/win32/, except the one way to the system's Windows headers. The
+# platform's tests and the benchmarks may look inside it; they are not
+# checked here.
+set(backend_users app ui i18n copyjob worker update framework tools)
+foreach(folder IN LISTS backend_users)
+  file(GLOB_RECURSE sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.rc)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^#include \"platform/(posix|win32)/")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "\"platform/win32/WindowsApi\.h\"")
+        list(APPEND problems "${source}: ${line} (a backend's header is the platform's own)")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 # The system's Windows headers come in through one header only.
 ut_source_files(sources h cpp rc)
 foreach(source IN LISTS sources)

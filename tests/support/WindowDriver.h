@@ -18,6 +18,10 @@ using platform::LResult;
 using platform::WindowHandle;
 
 unsigned CurrentThreadId();
+// Said by the thread that runs the windows, before and after it runs them:
+// work for it that has not started once it no longer runs them is given up
+// rather than waited for (Qt; Win32 sends its messages without a queue).
+void SetRunningWindows(bool running);
 // The thread that made the window (of this process or another).
 unsigned WindowThreadId(WindowHandle window);
 
@@ -129,7 +133,8 @@ bool SendMouseOverCursor(WindowHandle window);
 // Makes program the one that the shell's "open" starts for documents whose
 // names end in extension (such as L".pdf"), with the document's path as its
 // argument, under the file type progId (on Linux: the desktop's application
-// entry); undone at destruction.
+// entry); with an empty program, none takes such documents. Undone at
+// destruction.
 class DocumentHandler {
 public:
     DocumentHandler(const std::wstring& extension, const std::wstring& progId,

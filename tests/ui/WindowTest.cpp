@@ -15,7 +15,9 @@ void RunDriven(const std::function<void()>& runModal, const std::function<void(u
         drive(uiThread);
         EXPECT_TRUE(ui_driver::CancelThreadDialogs(uiThread));
     });
+    ui_driver::SetRunningWindows(true);
     runModal();
+    ui_driver::SetRunningWindows(false);
     driver.join();
 }
 

@@ -1,15 +1,13 @@
-// The desktop's program for a document type on Linux, as the desktop's
-// launcher (xdg-open, which Qt starts for documents outside a desktop
-// session) finds it: an application entry in $XDG_DATA_HOME/applications and
-// the type's default in $XDG_CONFIG_HOME/mimeapps.list, in folders of the
-// test's own that the process's environment names until destruction. Set
-// before the test starts a second thread.
-#include <cstdlib>
+// The desktop's program for a document type on Linux, as the system's opener
+// (xdg-open) finds it: an application entry in $XDG_DATA_HOME/applications
+// and the type's default in $XDG_CONFIG_HOME/mimeapps.list, in folders of the
+// test's own that the process's environment names until destruction; no
+// browser is tried in its place. Set before the test starts a second thread.
 #include <fstream>
-#include <map>
-#include <optional>
+#include <list>
 
 #include "platform/Utf8.h"
+#include "support/ScopedVariable.h"
 #include "support/TestFiles.h"
 #include "support/WindowDriver.h"
 
@@ -19,13 +17,7 @@ namespace ui_driver {
 
 struct DocumentHandler::Impl {
     testing_support::TempFolder folder;
-    std::map<std::string, std::optional<std::string>> saved;  // the variables as they were
-
-    void Set(const std::string& variable, const fs::path& value) {
-        const char* before = std::getenv(variable.c_str());
-        saved.emplace(variable, before ? std::optional<std::string>(before) : std::nullopt);
-        ::setenv(variable.c_str(), value.c_str(), 1);
-    }
+    std::list<testing_support::ScopedVariable> variables;
 };
 
 namespace {
@@ -46,27 +38,23 @@ DocumentHandler::DocumentHandler(const std::wstring& extension, const std::wstri
     const fs::path config = impl_->folder.Path() / "config";
     fs::create_directories(data / "applications");
     fs::create_directories(config);
+    // Only the test's folders: no program of the system's takes the type.
+    for (const auto& [variable, value] : {std::pair{"XDG_DATA_HOME", data.string()},
+                                          {"XDG_DATA_DIRS", data.string()},
+                                          {"XDG_CONFIG_HOME", config.string()},
+                                          {"XDG_CONFIG_DIRS", config.string()},
+                                          {"BROWSER", std::string("false")}})
+        impl_->variables.emplace_back(variable, value);
+    if (program.empty()) return;
     std::ofstream application(data / "applications" / entry);
     application << "[Desktop Entry]\nType=Application\nName=" << platform::utf8::FromWide(progId)
                 << "\nExec=" << platform::utf8::FromWide(program) << " %f\nMimeType=" << type
                 << ";\n";
     std::ofstream defaults(config / "mimeapps.list");
     defaults << "[Default Applications]\n" << type << "=" << entry << "\n";
-    // Only the test's folders: no program of the system's takes the type.
-    impl_->Set("XDG_DATA_HOME", data);
-    impl_->Set("XDG_DATA_DIRS", data);
-    impl_->Set("XDG_CONFIG_HOME", config);
-    impl_->Set("XDG_CONFIG_DIRS", config);
     registered_ = !type.empty() && application.flush() && defaults.flush();
 }
 
-DocumentHandler::~DocumentHandler() {
-    for (const auto& [variable, value] : impl_->saved) {
-        if (value)
-            ::setenv(variable.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(variable.c_str());
-    }
-}
+DocumentHandler::~DocumentHandler() = default;
 
 }  // namespace ui_driver

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -36,9 +37,12 @@ constexpr unsigned kPollMs = 10;
 
 using qt::WidgetOf;
 
+// Whether the windows' thread still runs its windows (SetRunningWindows).
+std::atomic<bool> runningWindows{true};
+
 // One piece of work queued for the windows' thread. It is given up, and
-// then never runs, when it has not started while no window is open: the
-// thread may have left its last modal loop and wait for the driver.
+// then never runs, when it has not started once the thread no longer runs
+// its windows: it has left its last modal loop and waits for the driver.
 struct QueuedCall {
     std::mutex lock;
     std::condition_variable finished;
@@ -75,7 +79,7 @@ auto OnUiThread(Work work) -> decltype(work()) {
     std::unique_lock<std::mutex> guard(call->lock);
     while (!call->finished.wait_for(guard, std::chrono::milliseconds(kPollMs),
                                     [&] { return call->done; })) {
-        if (!call->started && !qt::AnyTopLevelWindow()) {
+        if (!call->started && !runningWindows) {
             call->abandoned = true;
             break;
         }
@@ -135,6 +139,8 @@ Qt::Key QtKey(Key key) {
 }  // namespace
 
 unsigned CurrentThreadId() { return IdOfThread(QThread::currentThread()); }
+
+void SetRunningWindows(bool running) { runningWindows = running; }
 
 unsigned WindowThreadId(WindowHandle window) { return qt::ObjectOf(window) ? UiThreadId() : 0; }
 

@@ -90,6 +90,8 @@ WORD VirtualKey(Key key) {
 
 unsigned CurrentThreadId() { return ::GetCurrentThreadId(); }
 
+void SetRunningWindows(bool) {}
+
 unsigned WindowThreadId(WindowHandle window) {
     return ::GetWindowThreadProcessId(Hwnd(window), nullptr);
 }
@@ -470,6 +472,7 @@ struct DocumentHandler::Impl {};
 DocumentHandler::DocumentHandler(const std::wstring& extension, const std::wstring& progId,
                                  const std::wstring& program)
     : extension_(extension), progId_(progId) {
+    if (program.empty()) return;  // the tests' prefix has none for their types
     const std::wstring command = L"\"" + program + L"\" \"%1\"";
     const auto setDefault = [](const std::wstring& key, const std::wstring& value) {
         return ::RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ, value.c_str(),

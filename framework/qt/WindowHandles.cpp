@@ -1,11 +1,11 @@
-// Window handles and posted messages: a handle names its widget until the
-// widget goes, and a post to it becomes an event of the windows' thread.
+// The Qt windows' handles: each widget given a handle is registered with the
+// platform as a receiver of posts, which become events of the widget's
+// thread, and the handle names the widget until it goes.
 #include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
 #include <map>
 #include <mutex>
-#include <set>
 
 #include "framework/qt/QtBackend.h"
 #include "platform/WindowHandle.h"
@@ -14,13 +14,10 @@ namespace framework::qt {
 
 namespace {
 
-// One lock for the map, held while posting too, so that a widget cannot
-// go between being found and being posted to.
+// The widgets by handle, asked from any thread.
 struct Registry {
     std::mutex lock;
     std::map<WindowHandle, QObject*> widgets;
-    std::set<WindowHandle> topLevels;
-    std::uintptr_t lastKey = 0;
 };
 
 Registry& TheRegistry() {
@@ -40,24 +37,23 @@ QEvent::Type MessageEvent::EventType() {
 }
 
 WindowHandle RegisterWindow(QObject* widget) {
+    // Qt's posted events are delivered in posting order, and dropped with the
+    // widget they were posted to.
+    const WindowHandle handle =
+        platform::RegisterPostReceiver([widget](unsigned message, WParam wParam, LParam lParam) {
+            QCoreApplication::postEvent(widget, new MessageEvent(message, wParam, lParam));
+        });
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    auto* key = reinterpret_cast<WindowHandle>(++registry.lastKey);
-    registry.widgets.emplace(key, widget);
-    return key;
+    registry.widgets.emplace(handle, widget);
+    return handle;
 }
 
 void UnregisterWindow(WindowHandle handle) {
+    platform::UnregisterPostReceiver(handle);
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
     registry.widgets.erase(handle);
-    registry.topLevels.erase(handle);
-}
-
-bool AnyTopLevelWindow() {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    return !registry.topLevels.empty();
 }
 
 QObject* ObjectOf(WindowHandle handle) {
@@ -86,11 +82,7 @@ WindowHandle RegisterTopLevel(QWidget* window, QWidget* owner) {
                         QVariant::fromValue(reinterpret_cast<quintptr>(ownerHandle)));
     for (QWidget* child : window->findChildren<QWidget*>())
         if (child->property(kIdProperty).isValid()) RegisterWindow(child);
-    const WindowHandle handle = RegisterWindow(window);
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    registry.topLevels.insert(handle);
-    return handle;
+    return RegisterWindow(window);
 }
 
 void UnregisterTopLevel(QWidget* window) {
@@ -112,17 +104,3 @@ WindowHandle OwnerOf(const QWidget* window) {
 }
 
 }  // namespace framework::qt
-
-namespace platform {
-
-bool PostMessage(WindowHandle target, unsigned message, WParam wParam, LParam lParam) {
-    framework::qt::Registry& registry = framework::qt::TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    const auto found = registry.widgets.find(target);
-    if (found == registry.widgets.end()) return false;
-    QCoreApplication::postEvent(found->second,
-                                new framework::qt::MessageEvent(message, wParam, lParam));
-    return true;
-}
-
-}  // namespace platform
