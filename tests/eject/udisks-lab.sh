@@ -63,8 +63,10 @@ echo "SUBSYSTEM==\"block\", KERNEL==\"loop*\", ATTR{loop/backing_file}==\"$work/
   >/usr/lib/udev/rules.d/60-ut-lab.rules
 mkdir -p /run/dbus /run/udev
 
+# -noreset: the server stays as it is when its last client goes, so a reset
+# between two cases can never turn away the next case's program.
 exec 8>"$work/display"
-Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp -ac -noreset >"$work/xvfb.log" 2>&1 &
 exec 8>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -142,7 +144,7 @@ copy_as() {
       env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home" \
       dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
       "$work/box.txt" >"$work/session.log" 2>&1
-  fi || { cat "$work/session.log" >&2; fail "the copy as user $user did not end in a box"; }
+  fi || { cat "$work/session.log" "$work/xvfb.log" >&2; fail "the copy as user $user did not end in a box"; }
   cat "$work/box.txt"
 }
 
