@@ -443,11 +443,18 @@ TEST(CopyJobRunTest, LinksAndSpecialFilesOnTheDriveAreNeverFollowed) {
         WriteManifest(folders, NameRecord(c.listed));
         WriteBytes(folders.update / fs::path(source), PatternBytes(2000));
         c.plant(folders.drive, outside);
+        // The stick held an earlier update: a run that meets the link or FIFO
+        // keeps that update's mark, as it can tell before its first change.
+        const bool earlierUpdate = std::string(c.failed) != "verup.inf";
+        if (earlierUpdate) WriteBytes(folders.drive / "verup.inf", "the earlier update");
 
         CDelCopyThread job;
         const auto posts = Decode(RunJob(job, root, testing_support::FolderText(folders.update)));
         ASSERT_FALSE(posts.empty());
         EXPECT_EQ(posts.back(), Done(CR_DST_OPEN, fs::path(c.failed).wstring()));
+        if (earlierUpdate)
+            EXPECT_EQ(testing_support::ReadBytes(folders.drive / "verup.inf"),
+                      "the earlier update");
         EXPECT_EQ(testing_support::ReadBytes(outside / "profile"), "the user's own");
         std::set<std::string> outsideFiles;
         for (const auto& entry : fs::directory_iterator(outside))
