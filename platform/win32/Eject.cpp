@@ -103,6 +103,8 @@ std::optional<DEVINST> DiskOf(const SafeRemovalCalls& calls, const STORAGE_DEVIC
 
 EjectAnswer AnswerOfVeto(CONFIGRET result, PNP_VETO_TYPE veto) {
     switch (veto) {
+    case PNP_VetoWindowsApp:
+    case PNP_VetoWindowsService:
     case PNP_VetoOutstandingOpen:
     case PNP_VetoDevice:
     case PNP_VetoDriver: return EjectAnswer::InUse;
@@ -116,26 +118,26 @@ void PauseBeforeRetry(Deadline deadline) {
         std::this_thread::sleep_for(kRetryPause);
 }
 
-// The system's safe removal of the disk, tried again after a veto (a program
-// that has just closed its last file may not have let go yet); nothing when
-// it cannot be had here.
+// The system's safe removal of the disk, tried again while it is in use (a
+// program that has just closed its last file may not have let go yet); any
+// other refusal is final. Nothing when it cannot be had here.
 std::optional<EjectAnswer> SafeRemoval(const STORAGE_DEVICE_NUMBER& number, Deadline deadline) {
     static const SafeRemovalCalls calls;
     if (!calls.Complete()) return std::nullopt;
     const std::optional<DEVINST> disk = DiskOf(calls, number);
     DEVINST parent = 0;
     if (!disk || calls.getParent(&parent, *disk, 0) != CR_SUCCESS) return std::nullopt;
-    EjectAnswer answer = EjectAnswer::NoWay;
-    for (int attempt = 0; attempt < kEjectTries; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         PNP_VETO_TYPE veto = PNP_VetoTypeUnknown;
         wchar_t vetoName[MAX_PATH] = {};
         const CONFIGRET result = calls.requestEject(parent, &veto, vetoName, MAX_PATH, 0);
         if (result == CR_SUCCESS && veto == PNP_VetoTypeUnknown) return EjectAnswer::Ejected;
-        answer = AnswerOfVeto(result, veto);
-        if (std::chrono::steady_clock::now() >= deadline) break;
+        const EjectAnswer answer = AnswerOfVeto(result, veto);
+        if (answer != EjectAnswer::InUse || attempt == kEjectTries ||
+            std::chrono::steady_clock::now() >= deadline)
+            return answer;
         PauseBeforeRetry(deadline);
     }
-    return answer;
 }
 
 bool Control(HANDLE volume, DWORD code, void* in = nullptr, DWORD inSize = 0) {

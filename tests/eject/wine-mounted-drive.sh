@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# wine-mounted-drive.sh PROGRAM WORK_DIR: in a private mount namespace, mounts
-# an ext4 image on a loop device, makes it the Wine drive X: (its folder the
-# mount, its device the loop device) and runs the Windows test PROGRAM on it
-# under Wine, on a wineserver of the namespace; then checks that the mount is
-# gone from the mount table. Needs
+# wine-mounted-drive.sh PROGRAM WORK_DIR [DLL...]: in a private mount
+# namespace, mounts an ext4 image on a loop device, makes it the Wine drive X:
+# (its folder the mount, its device the loop device) and runs the Windows test
+# PROGRAM on it under Wine, on a wineserver of the namespace, with each DLL in
+# the system folder of its architecture and preferred to Wine's own by the
+# program alone; then checks that the mount is gone from the mount table.
+# Needs
 # root and the prefix of the test run (WINEPREFIX); exits 77 (skipped)
 # without them unless UT_REQUIRE_MEDIA is set.
 set -euo pipefail
@@ -17,9 +19,9 @@ if [ "${1:-}" != --inside ]; then
   [ "$(id -u)" = 0 ] || skip "a mount needs root"
   [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/dosdevices" ] || skip "no Wine prefix of the test run"
   rm -rf "$2" && mkdir -p "$2"
-  exec unshare --mount --propagation private "${BASH_SOURCE[0]}" --inside "$1" "$(realpath "$2")"
+  exec unshare --mount --propagation private "${BASH_SOURCE[0]}" --inside "$1" "$(realpath "$2")" "${@:3}"
 fi
-program=$2 work=$3
+program=$2 work=$3 dlls=("${@:4}")
 image=$work/stick.img mnt=$work/mnt
 drive=$WINEPREFIX/dosdevices/x:
 
@@ -45,6 +47,21 @@ ln -sfn "$mnt" "$drive"
 ln -sfn "$device" "$drive:"
 echo "X: is $mnt, on $device"
 
+# The prefix's own programs (its services, started with the server) keep
+# Wine's DLLs: the override is in the test program's environment only.
+overrides=()
+for dll in "${dlls[@]}"; do
+  case $(file -b "$dll") in
+    *x86-64*) cp "$dll" "$WINEPREFIX/drive_c/windows/system32/" ;;
+    *) cp "$dll" "$WINEPREFIX/drive_c/windows/syswow64/" ;;
+  esac
+  overrides+=("$(basename "$dll" .dll)=n")
+done
+if [ ${#overrides[@]} -gt 0 ]; then
+  wine wineboot </dev/null >/dev/null 2>&1
+  override_list=$(IFS=';'; echo "${overrides[*]}")
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}$override_list"
+fi
 UT_EJECT_DRIVE=X: wine "$program" || fail "the test on X: failed"
 mountpoint -q "$mnt" && fail "$mnt is still mounted"
 echo "$mnt is no longer mounted"
