@@ -8,10 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "platform/Eject.h"
 #include "platform/win32/WindowsApi.h"
+
+namespace platform {
+
+void PrintTo(EjectAnswer answer, std::ostream* out) {
+    constexpr const char* kNames[] = {"Ejected", "InUse", "NotAllowed", "NoWay"};
+    *out << kNames[static_cast<int>(answer)];
+}
+
+}  // namespace platform
 
 namespace {
 

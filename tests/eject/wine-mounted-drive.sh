@@ -47,8 +47,9 @@ ln -sfn "$mnt" "$drive"
 ln -sfn "$device" "$drive:"
 echo "X: is $mnt, on $device"
 
-# The prefix's own programs (its services, started with the server) keep
-# Wine's DLLs: the override is in the test program's environment only.
+# The prefix's own programs keep Wine's DLLs: its services start here, before
+# the override is in the environment (started by the test program, they
+# inherit it, and the drive X: can no longer be opened).
 overrides=()
 for dll in "${dlls[@]}"; do
   case $(file -b "$dll") in
