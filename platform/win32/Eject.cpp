@@ -103,6 +103,7 @@ std::optional<DEVINST> DiskOf(const SafeRemovalCalls& calls, const STORAGE_DEVIC
 
 EjectAnswer AnswerOfVeto(CONFIGRET result, PNP_VETO_TYPE veto) {
     switch (veto) {
+    case PNP_VetoPendingClose:
     case PNP_VetoWindowsApp:
     case PNP_VetoWindowsService:
     case PNP_VetoOutstandingOpen:

@@ -74,6 +74,7 @@ TEST_F(SafeRemoval, EachRefusalOfTheSystemIsToldAndTheVolumeStays) {
         unsigned requests;
     } cases[] = {
         {L"veto:5", EjectAnswer::InUse, 3},          // an open handle
+        {L"veto:2", EjectAnswer::InUse, 3},          // a close still pending
         {L"veto:3", EjectAnswer::InUse, 3},          // an application
         {L"veto:4", EjectAnswer::InUse, 3},          // a service
         {L"veto:6", EjectAnswer::InUse, 3},          // another device
