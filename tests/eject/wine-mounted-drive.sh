@@ -3,11 +3,11 @@
 # namespace, mounts an ext4 image on a loop device, makes it the Wine drive X:
 # (its folder the mount, its device the loop device) and runs the Windows test
 # PROGRAM on it under Wine, on a wineserver of the namespace, with each DLL in
-# the system folder of its architecture and preferred to Wine's own by the
-# program alone; then checks that the mount is gone from the mount table.
-# Needs
-# root and the prefix of the test run (WINEPREFIX); exits 77 (skipped)
-# without them unless UT_REQUIRE_MEDIA is set.
+# the system folder of its architecture (in the namespace's view of the
+# prefix: the test run's prefix keeps Wine's own) and preferred to Wine's own
+# by the program alone; then checks that the mount is gone from the mount
+# table. Needs root and the prefix of the test run (WINEPREFIX); exits 77
+# (skipped) without them unless UT_REQUIRE_MEDIA is set.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() {
