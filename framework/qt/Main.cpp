@@ -18,7 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "framework/App.h"
@@ -137,29 +136,37 @@ public:
     ~DisplayOpening() {
         qInstallMessageHandler(previous_);
         const std::lock_guard<std::mutex> lock(HeldLock());
-        for (const auto& [type, text] : Held()) previous_(type, QMessageLogContext(), text);
+        for (const HeldMessage& message : Held()) {
+            const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+            previous_(message.type, context, message.text);
+        }
         Held().clear();
     }
     DisplayOpening(const DisplayOpening&) = delete;
     DisplayOpening& operator=(const DisplayOpening&) = delete;
 
 private:
-    static std::vector<std::pair<QtMsgType, QString>>& Held() {
-        static std::vector<std::pair<QtMsgType, QString>> held;
+    struct HeldMessage {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+    static std::vector<HeldMessage>& Held() {
+        static std::vector<HeldMessage> held;
         return held;
     }
     static std::mutex& HeldLock() {
         static std::mutex lock;
         return lock;
     }
-    static void Hold(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (type == QtFatalMsg) {
             std::fprintf(stderr, "%s: cannot open the display%s\n", UT_PROGRAM_NAME,
                          DisplaysNamed().c_str());
             std::_Exit(1);
         }
         const std::lock_guard<std::mutex> lock(HeldLock());
-        Held().emplace_back(type, text);
+        Held().push_back({type, context.category ? context.category : "", text});
     }
 
     QtMessageHandler previous_;
