@@ -5,11 +5,10 @@
 # namespaces, a system bus of their own (dbus-daemon --system), polkitd,
 # systemd-udevd whose only rule reads the file system of the lab's loop
 # devices, and udisksd; the stick is an ext4 image on a loop device, set up
-# and mounted under /media through UDisks2 as a desktop mounts a stick (and
-# in two cases mounted at a second folder by hand, or holding the program
-# that runs from it). Then
-# the same without UDisks2 and without any bus, where root unmounts the
-# stick itself. Each case checks the box that ends the copy, the drive list
+# and mounted under /media through UDisks2 as a desktop mounts a stick (in
+# one case mounted at a second folder by hand as well, in another holding
+# the program, which runs from it). Then the same without UDisks2 and
+# without any bus, where root unmounts the stick itself. Each case checks the box that ends the copy, the drive list
 # after it, the mount table, and the update read back from a fresh mount.
 # Everything started here ends with the process namespace. Needs root; exits 77 (skipped) without it or without a tool
 # unless UT_REQUIRE_MEDIA is set.
