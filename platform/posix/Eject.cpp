@@ -243,8 +243,8 @@ EjectAnswer Eject(const HeldVolume& volume, Deadline deadline) {
         const EjectAnswer answer = posix::AnswerOfUnmountError(unmounted.error);
         if (answer != EjectAnswer::Ejected) return answer;
     }
-    // A mount made meanwhile keeps the drive on.
-    if (AfterUnmount(volume.device) != EjectAnswer::Ejected) return EjectAnswer::InUse;
+    // Any mount of the device still there (one made meanwhile) keeps the drive on.
+    if (MountedElsewhere(volume.device)) return EjectAnswer::InUse;
     // The volume is unmounted: whatever the drive answers now, the stick can go.
     const posix::UdisksDrive* drive = posix::DriveOf(objects, *block);
     switch (posix::StepAfterUnmount(drive)) {
