@@ -23,6 +23,7 @@ std::optional<std::int32_t> ParseDecimal(const std::wstring& text) {
 std::wstring SettingsPath(const std::wstring& folder, const std::wstring& exePath) {
     const std::wstring baseName = BaseNameOfPath(exePath);
     if (baseName.empty()) return kSettingsFileName;
+    if (folder.empty()) return {};
     return folder + baseName + L".ini";
 }
 

@@ -10,7 +10,8 @@ constexpr wchar_t kLanguageKey[] = L"SLCT_LANG";
 constexpr wchar_t kSettingsFileName[] = L"542UpdateTool.ini";
 
 // The folder, the executable's name without its last extension, and ".ini";
-// the bare kSettingsFileName when the system gave no executable path.
+// the bare kSettingsFileName when the system gave no executable path; empty
+// (no file: the choice is not kept) when there is no folder to keep it in.
 std::wstring SettingsPath(const std::wstring& folder, const std::wstring& exePath);
 
 // The stored language offset: one of the five when the value is that number

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "copyjob/CopyMessages.h"
+#include "platform/ModulePath.h"
 #include "platform/Thread.h"
 #include "update/FileCopier.h"
 #include "update/UpdateCheck.h"
@@ -77,7 +78,10 @@ void CDelCopyThread::Execute() {
     m_committedVolume = {};
     const Outcome outcome = Run();
     // Run has let go of the stick: no handle of ours keeps it busy.
-    if (outcome.result == CR_OK) m_ejectAnswer = platform::EjectVolume(m_committedVolume);
+    if (outcome.result == CR_OK) {
+        m_ejectAnswer = platform::EjectVolume(m_committedVolume);
+        m_programOnStick = platform::ModuleLiesOn(m_committedVolume);
+    }
     platform::PostMessage(m_hWndTarget, WM_COPY_DONE, WParamOfResult(outcome.result),
                           TextParam(outcome.text));
     m_bBusy = false;

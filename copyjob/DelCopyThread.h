@@ -53,6 +53,7 @@ public:
     // What became of the stick after the last run that reported CR_OK;
     // written before that run's WM_COPY_DONE.
     platform::EjectAnswer m_ejectAnswer = platform::EjectAnswer::NoWay;
+    bool m_programOnStick = false;  // the program's own executable lies on that stick
 
 protected:
     void Execute() override;

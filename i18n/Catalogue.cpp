@@ -11,7 +11,7 @@ struct CatalogueEntry {
     const wchar_t* text;
 };
 
-// Sorted by number. Base numbers 10000-10025 and 10100-10104 are English; each
+// Sorted by number. Base numbers 10000-10025 and 10100-10105 are English; each
 // other language is the same list at its offset. Characters outside ASCII are written as
 // escapes, U+00A0 (no-break space) among them, so that no editor can change
 // them unseen.
@@ -53,6 +53,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {10102, L"It could not be ejected: this user may not eject it."},
     {10103, L"It could not be ejected: this system offers no way to eject it here."},
     {10104, L"Use the system's Eject or Safely Remove before you pull it out."},
+    {10105,
+     L"The program runs from the USB flash drive itself: close the program, then use the "
+     L"system's Eject or Safely Remove before you pull the drive out."},
 
     // French
     {11000, L"Fran\u00E7aise"},
@@ -96,6 +99,10 @@ constexpr CatalogueEntry kCatalogue[] = {
     {11104,
      L"Avant de la d\u00E9brancher, utilisez la commande \u00C9jecter ou Retirer le "
      L"p\u00E9riph\u00E9rique en toute s\u00E9curit\u00E9 du syst\u00E8me."},
+    {11105,
+     L"Le programme s'ex\u00E9cute depuis la cl\u00E9 USB elle-m\u00EAme\u00A0: fermez le "
+     L"programme, puis, avant de d\u00E9brancher la cl\u00E9, utilisez la commande \u00C9jecter "
+     L"ou Retirer le p\u00E9riph\u00E9rique en toute s\u00E9curit\u00E9 du syst\u00E8me."},
 
     // German
     {12000, L"Deutsch"},
@@ -135,6 +142,10 @@ constexpr CatalogueEntry kCatalogue[] = {
     {12104,
      L"Werfen Sie ihn mit Auswerfen oder Sicher entfernen des Systems aus, bevor Sie ihn "
      L"abziehen."},
+    {12105,
+     L"Das Programm l\u00E4uft vom USB-Stick selbst: Schlie\u00DFen Sie das Programm und werfen "
+     L"Sie den Stick dann mit Auswerfen oder Sicher entfernen des Systems aus, bevor Sie ihn "
+     L"abziehen."},
 
     // Spanish
     {13000, L"Espa\u00F1ol"},
@@ -170,6 +181,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {13102, L"No se pudo expulsar: este usuario no puede expulsarla."},
     {13103, L"No se pudo expulsar: este sistema no ofrece aqu\u00ED ninguna forma de expulsarla."},
     {13104, L"Use Expulsar o Quitar hardware de forma segura del sistema antes de extraerla."},
+    {13105,
+     L"El programa se ejecuta desde la propia memoria USB: ci\u00E9rrelo y despu\u00E9s use "
+     L"Expulsar o Quitar hardware de forma segura del sistema antes de extraerla."},
 
     // Dutch
     {14000, L"Nederlands"},
@@ -208,6 +222,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {14104,
      L"Gebruik Uitwerpen of Hardware veilig verwijderen van het systeem voordat u hem eruit "
      L"trekt."},
+    {14105,
+     L"Het programma draait vanaf de USB stick zelf: sluit het programma en gebruik daarna "
+     L"Uitwerpen of Hardware veilig verwijderen van het systeem voordat u de stick eruit trekt."},
 };
 
 constexpr bool IsSortedByNumber() {

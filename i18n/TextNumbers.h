@@ -36,11 +36,13 @@ enum TextNumber : unsigned {
 
     // What became of the stick after a completed copy: one of the first four
     // follows kCompletedText, and each "could not be ejected" one is
-    // followed by kEjectYourselfText.
+    // followed by kEjectYourselfText; kEjectInUseText, when the program
+    // itself runs from the stick, by kEjectFromStickText instead.
     kEjectedText = 10100,
     kEjectInUseText = 10101,
     kEjectNotAllowedText = 10102,
     kEjectNoWayText = 10103,
     kEjectYourselfText = 10104,
+    kEjectFromStickText = 10105,
     kEjectTextEnd  // one past the last of them
 };

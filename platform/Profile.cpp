@@ -133,6 +133,7 @@ std::optional<std::wstring> ReadProfileString(const std::wstring& path, const st
 
 bool WriteProfileString(const std::wstring& path, const std::wstring& section,
                         const std::wstring& key, const std::wstring& value) {
+    if (path.empty()) return false;
     Lines file;
     // A file that is there but cannot be read is left alone, not replaced.
     if (ReadLines(path, file) == profile_file::Read::Unusable) return false;

@@ -204,7 +204,8 @@ void C542UpdateToolDlg::OnClickedCopy() {
     }
     copy.SetUpdateFolder(folder + kUpdateFolderName);
     if (copy.DoModal() == CR_OK)
-        MessageBox(CompletedText(m_nLangOffset, copy.m_thread.m_ejectAnswer),
+        MessageBox(CompletedText(m_nLangOffset, copy.m_thread.m_ejectAnswer,
+                                 copy.m_thread.m_programOnStick),
                    LoadLangString(m_nLangOffset, kConfirmCaption), mb::IconInformation | mb::Ok);
     else
         ShowBox(kNotCompletedText, kErrorCaption, mb::IconError);

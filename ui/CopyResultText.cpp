@@ -15,7 +15,8 @@ CopyResultText CopyResultTextOf(CopyResult result) {
     }
 }
 
-std::wstring CompletedText(std::int32_t langOffset, platform::EjectAnswer eject) {
+std::wstring CompletedText(std::int32_t langOffset, platform::EjectAnswer eject,
+                           bool programOnStick) {
     using platform::EjectAnswer;
     TextNumber why = kEjectNoWayText;
     switch (eject) {
@@ -26,7 +27,11 @@ std::wstring CompletedText(std::int32_t langOffset, platform::EjectAnswer eject)
     }
     std::wstring text =
         LoadLangString(langOffset, kCompletedText) + L"\n" + LoadLangString(langOffset, why);
-    if (eject != EjectAnswer::Ejected)
+    // The program's own executable holds the stick: it says so, and that the
+    // system's Eject comes after the program is closed.
+    if (eject == EjectAnswer::InUse && programOnStick)
+        text += L" " + LoadLangString(langOffset, kEjectFromStickText);
+    else if (eject != EjectAnswer::Ejected)
         text += L" " + LoadLangString(langOffset, kEjectYourselfText);
     return text;
 }

@@ -17,5 +17,7 @@ CopyResultText CopyResultTextOf(CopyResult result);
 
 // The text of the completed box: "Copying was completed." and, on a line of
 // its own, what became of the stick; where it could not be ejected, why, and
-// what the user does instead.
-std::wstring CompletedText(std::int32_t langOffset, platform::EjectAnswer eject);
+// what the user does instead: when the stick is in use and the program
+// itself runs from it, that the program must be closed first.
+std::wstring CompletedText(std::int32_t langOffset, platform::EjectAnswer eject,
+                           bool programOnStick = false);

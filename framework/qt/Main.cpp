@@ -5,13 +5,20 @@
 // desktop file name lets Wayland compositors match the windows to the
 // program's desktop entry.
 //
-// Before any of that, --help and --version are answered without a display,
-// and without a display the program says so in one line: Qt would abort.
+// Before any of that, the command line is read: --help and --version are
+// answered without a display, and anything the program and Qt do not take
+// gets the usage on standard error and exit status 2. Without a display, or
+// with one that cannot be opened, the program says so in one line and exits
+// with status 1: Qt would abort.
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/App.h"
 #include "framework/qt/VolumeNotifications.h"
@@ -19,10 +26,70 @@
 
 namespace {
 
-bool HasArgument(int argc, char** argv, const char* wanted) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], wanted) == 0) return true;
+constexpr const char kUsage[] =
+    "Usage: %s [--help | --version]\n"
+    "Opens the program's window on the desktop's display (X11 or Wayland).\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "Qt's own options, such as -platform NAME or -display NAME, are taken too.\n";
+
+// Qt's options of every application (QGuiApplication, QApplication and the
+// X11 platform's), each with a leading "-" or "--": those that take the
+// next argument as their value, and those that stand alone.
+constexpr const char* kQtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "name",          "title",   "visual"};
+constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+// Qt's options that carry their value after "=".
+constexpr const char* kQtOptionsWithEquals[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+template <std::size_t N>
+bool IsOneOf(const std::string& name, const char* const (&names)[N]) {
+    for (const char* known : names)
+        if (name == known) return true;
     return false;
+}
+
+template <std::size_t N>
+bool StartsWithOneOf(const std::string& name, const char* const (&starts)[N]) {
+    for (const char* start : starts)
+        if (name.rfind(start, 0) == 0 && name.size() > std::strlen(start)) return true;
+    return false;
+}
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool understood = true;
+};
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help") {
+            line.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            line.version = true;
+            continue;
+        }
+        // Qt takes "-name" and "--name" alike.
+        std::string name = argument.rfind("--", 0) == 0  ? argument.substr(2)
+                           : argument.rfind("-", 0) == 0 ? argument.substr(1)
+                                                         : std::string();
+        if (IsOneOf(name, kQtOptionsWithValue) && i + 1 < argc) {
+            ++i;
+            continue;
+        }
+        if (IsOneOf(name, kQtFlags) || StartsWithOneOf(name, kQtOptionsWithEquals)) continue;
+        line.understood = false;
+    }
+    return line;
 }
 
 bool IsSet(const char* variable) {
@@ -30,42 +97,106 @@ bool IsSet(const char* variable) {
     return value && *value;
 }
 
-// A platform of its own (offscreen, vnc, ...) given by -platform or
-// QT_QPA_PLATFORM needs no display; xcb and wayland, Qt's choices by
-// default, need an X or Wayland display.
-bool NeedsDisplay(int argc, char** argv) {
+// The platform the command line or QT_QPA_PLATFORM names, or empty.
+std::string PlatformNamed(int argc, char** argv) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0) platform = argv[i + 1];
-    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0 &&
-        std::strncmp(platform, "wayland", 7) != 0)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            platform = argv[i + 1];
+    return platform ? platform : "";
+}
+
+// A platform of its own (offscreen, vnc, ...) needs no display; xcb and
+// wayland, Qt's choices by default, need an X or Wayland display.
+bool NeedsDisplay(const std::string& platform) {
+    if (!platform.empty() && platform.rfind("xcb", 0) != 0 && platform.rfind("wayland", 0) != 0)
         return false;
     return !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
 }
 
+// The displays the environment names, for the line that says none opened.
+std::string DisplaysNamed() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (!IsSet(variable)) continue;
+        named +=
+            (named.empty() ? " (" : ", ") + std::string(variable) + "=" + std::getenv(variable);
+    }
+    return named.empty() ? named : named + ")";
+}
+
+// While the application is made, Qt's platform opens the display, and when
+// none of its platforms can, it ends the process with a fatal message and
+// abort(). Its messages are held back meanwhile: a fatal one becomes one
+// line saying that the display cannot be opened, and exit status 1; the
+// others are passed on once the application is made.
+class DisplayOpening {
+public:
+    DisplayOpening() : previous_(qInstallMessageHandler(&Hold)) {}
+    ~DisplayOpening() {
+        qInstallMessageHandler(previous_);
+        const std::lock_guard<std::mutex> lock(HeldLock());
+        for (const HeldMessage& message : Held()) {
+            const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+            previous_(message.type, context, message.text);
+        }
+        Held().clear();
+    }
+    DisplayOpening(const DisplayOpening&) = delete;
+    DisplayOpening& operator=(const DisplayOpening&) = delete;
+
+private:
+    struct HeldMessage {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+    static std::vector<HeldMessage>& Held() {
+        static std::vector<HeldMessage> held;
+        return held;
+    }
+    static std::mutex& HeldLock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s: cannot open the display%s\n", UT_PROGRAM_NAME,
+                         DisplaysNamed().c_str());
+            std::_Exit(1);
+        }
+        const std::lock_guard<std::mutex> lock(HeldLock());
+        Held().push_back({type, context.category ? context.category : "", text});
+    }
+
+    QtMessageHandler previous_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (HasArgument(argc, argv, "--help")) {
-        std::printf(
-            "Usage: %s [--help | --version]\n"
-            "Opens the program's window on the desktop's display (X11 or Wayland).\n"
-            "\n"
-            "  --help     print this help and exit\n"
-            "  --version  print the version and exit\n",
-            UT_PROGRAM_NAME);
+    const CommandLine line = ReadCommandLine(argc, argv);
+    if (!line.understood) {
+        std::fprintf(stderr, kUsage, UT_PROGRAM_NAME);
+        return 2;
+    }
+    if (line.help) {
+        std::printf(kUsage, UT_PROGRAM_NAME);
         return 0;
     }
-    if (HasArgument(argc, argv, "--version")) {
+    if (line.version) {
         std::printf("%s %s\n", UT_PROGRAM_NAME, UT_PROGRAM_VERSION);
         return 0;
     }
-    if (NeedsDisplay(argc, argv)) {
+    if (NeedsDisplay(PlatformNamed(argc, argv))) {
         std::fprintf(stderr, "%s: needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
                      UT_PROGRAM_NAME);
         return 1;
     }
+    std::optional<DisplayOpening> opening;
+    opening.emplace();
     QApplication application(argc, argv);
+    opening.reset();
     QGuiApplication::setDesktopFileName(QStringLiteral(UT_DESKTOP_ID));
     const framework::qt::VolumeNotifier volumes(framework::qt::BroadcastVolumeChange);
     if (CWinApp* app = AfxGetApp()) app->InitInstance();

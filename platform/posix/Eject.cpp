@@ -5,6 +5,15 @@
 // powered off. Without a system bus or a UDisks2 on it, root unmounts the
 // volume itself. Never forced, never lazy: a forced unmount reports success
 // while a file is still open on the stick, a lazy one leaves it writable.
+//
+// A device mounted at another folder as well (by hand, or by another tool)
+// is in use there: nothing is unmounted and the answer is InUse. Its other
+// mounts are not ours to take away: whoever made one may be working in it,
+// and unmounting them one by one could end half done (the chosen mount gone,
+// a busy one left). The system's own Eject then ejects the whole drive under
+// the user's eyes. Both ways unmount one mount point only, so the mount
+// table is read again afterwards: the stick counts as ejected only once it
+// shows no mount of the device at all.
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,6 +24,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Eject.h"
 #include "platform/posix/MountTable.h"
@@ -172,6 +182,21 @@ bool IsBlockDevice(std::uint64_t device) {
     return ::stat(node.c_str(), &info) == 0;
 }
 
+// Whether the mount table shows a mount of the device, other than at the
+// mount point given (none left out when it is empty).
+bool MountedElsewhere(std::uint64_t device, const std::string& mountPoint = {}) {
+    const std::vector<posix::MountedFileSystem> table = posix::ReadMountTable();
+    return std::any_of(table.begin(), table.end(), [&](const posix::MountedFileSystem& m) {
+        return makedev(m.major, m.minor) == device && m.target != mountPoint;
+    });
+}
+
+// What the unmount of one mount point means for the stick: Ejected only
+// once no mount of the device is left.
+EjectAnswer AfterUnmount(std::uint64_t device) {
+    return MountedElsewhere(device) ? EjectAnswer::InUse : EjectAnswer::Ejected;
+}
+
 // Without UDisks2: root unmounts the volume itself, once the mount table
 // shows that device on top at the mount point. No link at the mount point
 // is followed.
@@ -181,7 +206,7 @@ EjectAnswer UnmountAsRoot(std::uint64_t device, const std::string& mountPoint) {
     const auto top = std::find_if(table.rbegin(), table.rend(),
                                   [&](const auto& m) { return m.target == mountPoint; });
     if (top == table.rend() || makedev(top->major, top->minor) != device) return EjectAnswer::NoWay;
-    if (::umount2(mountPoint.c_str(), UMOUNT_NOFOLLOW) == 0) return EjectAnswer::Ejected;
+    if (::umount2(mountPoint.c_str(), UMOUNT_NOFOLLOW) == 0) return AfterUnmount(device);
     switch (errno) {
     case EBUSY: return EjectAnswer::InUse;
     case EPERM: return EjectAnswer::NotAllowed;
@@ -196,6 +221,7 @@ namespace system_eject {
 EjectAnswer Eject(const HeldVolume& volume, Deadline deadline) {
     if (!IsBlockDevice(volume.device)) return EjectAnswer::NoWay;
     const std::string mountPoint = posix::MountPointOf(volume.root);
+    if (MountedElsewhere(volume.device, mountPoint)) return EjectAnswer::InUse;
     sd_bus* opened = nullptr;
     if (sd_bus_open_system(&opened) < 0) return UnmountAsRoot(volume.device, mountPoint);
     const Bus bus(opened);
@@ -217,6 +243,8 @@ EjectAnswer Eject(const HeldVolume& volume, Deadline deadline) {
         const EjectAnswer answer = posix::AnswerOfUnmountError(unmounted.error);
         if (answer != EjectAnswer::Ejected) return answer;
     }
+    // Any mount of the device still there (one made meanwhile) keeps the drive on.
+    if (MountedElsewhere(volume.device)) return EjectAnswer::InUse;
     // The volume is unmounted: whatever the drive answers now, the stick can go.
     const posix::UdisksDrive* drive = posix::DriveOf(objects, *block);
     switch (posix::StepAfterUnmount(drive)) {

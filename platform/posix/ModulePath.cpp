@@ -1,4 +1,5 @@
 // The path of the running executable on Linux, from /proc/self/exe.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -18,6 +19,12 @@ std::wstring ModuleFileName() {
             return posix::WidePath(path.substr(0, static_cast<std::size_t>(length)));
         path.resize(path.size() * 2);
     }
+}
+
+bool ModuleLiesOn(const HeldVolume& volume) {
+    struct stat module {};
+    return !volume.root.empty() && ::stat("/proc/self/exe", &module) == 0 &&
+           static_cast<std::uint64_t>(module.st_dev) == volume.device;
 }
 
 }  // namespace platform

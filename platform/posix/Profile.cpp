@@ -108,10 +108,10 @@ std::wstring ProfileFolder(const std::wstring& programFolder, const std::wstring
     else if (home && home[0])
         base = std::string(home) + "/.config";
     else
-        return programFolder;
+        return {};
     const std::string folder = base + "/" + posix::LocalPath(programName);
     ::mkdir(base.c_str(), 0700);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return programFolder;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
     return posix::WidePath(folder + "/");
 }
 

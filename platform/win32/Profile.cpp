@@ -115,11 +115,11 @@ std::wstring ProfileFolder(const std::wstring& programFolder, const std::wstring
     wchar_t base[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
                                   kFolderAsItIsNow, base)))
-        return programFolder;
+        return {};
     const std::wstring folder = std::wstring(base) + L"\\" + programName;
     if (!::CreateDirectoryW(SystemPath(folder).c_str(), nullptr) &&
         ::GetLastError() != ERROR_ALREADY_EXISTS)
-        return programFolder;
+        return {};
     return folder + L"\\";
 }
 

@@ -27,12 +27,26 @@ TEST(FolderOfPath, KeepsAFolderOfAnyLength) {
     EXPECT_EQ(SettingsPath(folder, folder + L"542UpdateTool.exe"), folder + L"542UpdateTool.ini");
 }
 
-TEST(SettingsPath, IsTheExecutablesBaseNameWithIni) {
-    EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\542UpdateTool.exe"), L"C:\\T\\542UpdateTool.ini");
-    EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\Other.exe"), L"C:\\T\\Other.ini");
-    EXPECT_EQ(SettingsPath(L"C:\\T\\", L"C:\\T\\my.tool.exe"), L"C:\\T\\my.tool.ini");
-    EXPECT_EQ(SettingsPath(L"", L""), L"542UpdateTool.ini")
-        << "no executable path: the bare name, never .ini";
+TEST(SettingsPath, IsTheExecutablesBaseNameWithIniInTheFolderGiven) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* exePath;
+        const wchar_t* path;
+    } cases[] = {
+        {L"C:\\T\\", L"C:\\T\\542UpdateTool.exe", L"C:\\T\\542UpdateTool.ini"},
+        {L"C:\\T\\", L"C:\\T\\Other.exe", L"C:\\T\\Other.ini"},
+        {L"C:\\T\\", L"C:\\T\\my.tool.exe", L"C:\\T\\my.tool.ini"},
+        {L"/home/anna/.config/542UpdateTool/", L"/opt/542UpdateTool/542UpdateTool",
+         L"/home/anna/.config/542UpdateTool/542UpdateTool.ini"},
+        // No folder the program may keep it in (an installed program whose
+        // user has no home): no file, never one beside the program or in the
+        // working folder.
+        {L"", L"/opt/542UpdateTool/542UpdateTool", L""},
+        {L"", L"C:\\Program Files\\542UpdateTool\\542UpdateTool.exe", L""},
+        // No executable path: the bare name, never ".ini".
+        {L"", L"", L"542UpdateTool.ini"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SettingsPath(c.folder, c.exePath), c.path) << c.exePath;
 }
 
 TEST(StoredLangOffset, ReadsTheFiveOffsetsAndNothingElse) {

@@ -5,9 +5,10 @@
 # namespaces, a system bus of their own (dbus-daemon --system), polkitd,
 # systemd-udevd whose only rule reads the file system of the lab's loop
 # devices, and udisksd; the stick is an ext4 image on a loop device, set up
-# and mounted under /media through UDisks2 as a desktop mounts a stick. Then
-# the same without UDisks2 and without any bus, where root unmounts the
-# stick itself. Each case checks the box that ends the copy, the drive list
+# and mounted under /media through UDisks2 as a desktop mounts a stick (in
+# one case mounted at a second folder by hand as well, in another holding
+# the program, which runs from it). Then the same without UDisks2 and
+# without any bus, where root unmounts the stick itself. Each case checks the box that ends the copy, the drive list
 # after it, the mount table, and the update read back from a fresh mount.
 # Everything started here ends with the process namespace. Needs root; exits 77 (skipped) without it or without a tool
 # unless UT_REQUIRE_MEDIA is set.
@@ -105,10 +106,10 @@ release_loop_devices() {
 }
 trap release_loop_devices EXIT
 
-# A fresh stick image of its own for each case, $image.
+# A fresh stick image of its own for each case, $image, of 16 MiB or the size given.
 new_image() {
   image=$work/stick-$((images += 1)).img
-  truncate -s 16M "$image"
+  truncate -s "${1:-16M}" "$image"
   mkfs.ext4 -q -F -L UTLAB "$image"
 }
 
@@ -126,10 +127,11 @@ mount_with_udisks() {
 
 mounted() { awk -v at="$1" '$5 == at { found = 1 } END { exit !found }' /proc/self/mountinfo; }
 
-# copy_as USER: the installed program, in a folder of its own owned by USER,
-# started by USER on a D-Bus session of its own; prints the box it ended with.
+# copy_as USER [FOLDER]: the installed program, in a folder of its own owned
+# by USER ($work/program-USER, or FOLDER), started by USER on a D-Bus session
+# of its own; prints the box it ended with.
 copy_as() {
-  local user=$1 folder=$work/program-$1
+  local user=$1 folder=${2:-$work/program-$1}
   rm -rf "$folder" && cp -a "$work/installed" "$folder" && chown -R "$user" "$folder"
   rm -f "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
   if [ "$user" = 0 ]; then
@@ -204,6 +206,35 @@ case_busy() {
   udisksctl unmount -b "$(findmnt -n -o SOURCE "$stick")" --no-user-interaction >/dev/null
 }
 
+# The same device mounted a second time at another folder, by hand: the
+# stick is in use there, and neither of its mounts is taken away.
+case_mounted_twice() {
+  echo "== UDisks2, root, the stick mounted at a second folder as well"
+  new_image && mount_with_udisks
+  local again=/media/ut-lab-again
+  mkdir -p "$again" && mount "$device" "$again"
+  echo "\$ mount $device $again"
+  expect_box "$(copy_as 0)" "It could not be ejected: it is in use by another program.$advice"
+  mounted "$stick" && mounted "$again" || fail "a mount of the stick was taken away"
+  echo "   $stick and $again are still mounted"
+  expect_update_on "$again"
+  umount "$again"
+  udisksctl unmount -b "$device" --no-user-interaction >/dev/null
+}
+
+# The program unpacked onto the stick it prepares and run from there: its
+# own executable holds the stick, and the box says to close it first.
+case_from_stick() {
+  echo "== UDisks2, root, the program run from the stick itself"
+  new_image 96M && mount_with_udisks
+  expect_box "$(copy_as 0 "$stick/program")" "It could not be ejected: it is in use by another program. The program runs from the USB flash drive itself: close the program, then use the system's Eject or Safely Remove before you pull the drive out."
+  expect_listed yes
+  mounted "$stick" || fail "$stick was unmounted under the program"
+  echo "   $stick is still mounted"
+  expect_update_on "$stick"
+  udisksctl unmount -b "$device" --no-user-interaction >/dev/null
+}
+
 case_refused() {
   echo "== UDisks2, a user who is not root, on the mount that root made"
   new_image && mount_with_udisks
@@ -268,5 +299,5 @@ start_bus
 [ -z "${UT_LAB_CASES:-}" ] &&
   case_without_udisks "a system bus without UDisks2" 0 "The USB flash drive can now be removed."
 start_udisks
-for c in ${UT_LAB_CASES:-ejected busy refused hung}; do "case_$c"; done
+for c in ${UT_LAB_CASES:-ejected busy mounted_twice from_stick refused hung}; do "case_$c"; done
 echo "every case as expected"

@@ -154,6 +154,21 @@ TEST(ProfileFolder, IsTheProgramsFolderWhenWritableElseTheUsersConfigFolder) {
         EXPECT_EQ(platform::ProfileFolder(testing_support::FolderText(installed), L"542UpdateTool"),
                   inConfig);
         EXPECT_TRUE(fs::is_empty(installed));
+
+        // No folder of the user's can be made (HOME names none): none at
+        // all, and still nothing in the installed folder.
+        ::unsetenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        const std::string homeBefore = home ? home : "";
+        ::setenv("HOME", (installed.string() + "-no-home").c_str(), 1);
+        EXPECT_EQ(platform::ProfileFolder(testing_support::FolderText(installed), L"542UpdateTool"),
+                  L"");
+        EXPECT_TRUE(fs::is_empty(installed));
+        if (home)
+            ::setenv("HOME", homeBefore.c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     }
 
     UT_MEDIUM_OR_SKIP(readOnly, "UT_MEDIUM_READONLY");

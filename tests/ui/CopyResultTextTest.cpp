@@ -86,4 +86,17 @@ TEST(CopyResultText, TheCompletedBoxSaysWhatBecameOfTheStick) {
     }
 }
 
+// The program's own executable on the stick holds it: only the in-use answer
+// says so, in place of the plain advice.
+TEST(CopyResultText, AProgramRunFromTheStickIsToldToBeClosedFirst) {
+    EXPECT_EQ(CompletedText(0, EjectAnswer::InUse, true),
+              L"Copying was completed.\nIt could not be ejected: it is in use by another "
+              L"program. The program runs from the USB flash drive itself: close the program, "
+              L"then use the system's Eject or Safely Remove before you pull the drive out.");
+    for (const EjectAnswer answer :
+         {EjectAnswer::Ejected, EjectAnswer::NotAllowed, EjectAnswer::NoWay})
+        EXPECT_EQ(CompletedText(0, answer, true), CompletedText(0, answer, false))
+            << static_cast<int>(answer);
+}
+
 }  // namespace
