@@ -521,14 +521,18 @@ TEST(CopyJobRunTest, ARunThatCannotSucceedLeavesAGoodStickAsItWas) {
         {"too big for the stick",
          [](const fs::path& update) { WriteBytes(update / "b.bin", PatternBytes(300 * 1024)); },
          Done(CR_DISK_FULL, L"b.bin")},
+#ifndef _WIN32
         // Two files of the folder whose names a FAT stick takes for one: the
-        // later would replace the earlier there. A manifest the run cannot take.
+        // later would replace the earlier there. A manifest the run cannot
+        // take. (A Windows program cannot make the two: it opens a.bin for
+        // A.BIN.)
         {"two files one name on a FAT stick",
          [](const fs::path& update) {
              WriteBytes(update / "verup.inf", NameRecord("a.bin") + NameRecord("A.BIN"));
              WriteBytes(update / "A.BIN", PatternBytes(20 * 1024 + 1));
          },
          Done(CR_BAD_RECORD, L"verup.inf")},
+#endif
     };
     UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_FULL");
     const fs::path drive(medium);
@@ -616,13 +620,26 @@ private:
 };
 #endif
 
+#ifdef _WIN32
+constexpr char kReadOnlyAttribute[] = "the read-only attribute";
+
+// Whether this user may write the file all the same: opened for writing, not
+// emptied, and closed at once.
+bool WritableAllTheSame(const fs::path& file) {
+    const int fd = ::_wopen(file.c_str(), _O_WRONLY | _O_BINARY);
+    if (fd < 0) return false;
+    ::_close(fd);
+    return true;
+}
+#endif
+
 // A stick that holds a complete update, and an update file on it that the
 // run may not write: a file its user may not write (mode 0444, as a file
 // with the read-only attribute shows on a FAT stick under Linux), one whose
 // lock another process holds, or, on Windows, one another program holds
-// open without sharing. The write would fail once the earlier update had
-// lost its mark; the check finds it first, names the file, and the stick
-// stays exactly as it was, the user's settings on it included.
+// open without sharing and one with the read-only attribute. The write would fail once the earlier
+// update had lost its mark; the check finds it first, names the file, and the stick stays exactly
+// as it was, the user's settings on it included.
 TEST(CopyJobRunTest, AFileTheRunMayNotWriteIsFoundBeforeTheFirstChange) {
     // What stands in the run's way while the returned object lives.
     using Hold = std::shared_ptr<void> (*)(const fs::path& file);
@@ -636,6 +653,13 @@ TEST(CopyJobRunTest, AFileTheRunMayNotWriteIsFoundBeforeTheFirstChange) {
              const int fd = ::_wsopen(file.c_str(), _O_RDWR | _O_BINARY, _SH_DENYRW);
              EXPECT_GE(fd, 0);
              return {nullptr, [fd](void*) { ::_close(fd); }};
+         }},
+        {kReadOnlyAttribute,
+         [](const fs::path& file) -> std::shared_ptr<void> {
+             fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+             return {nullptr, [file](void*) {
+                         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+                     }};
          }},
 #else
         {"mode 0444 for a normal user",
@@ -689,6 +713,15 @@ TEST(CopyJobRunTest, AFileTheRunMayNotWriteIsFoundBeforeTheFirstChange) {
             const std::shared_ptr<void> held = c.hold(folders.drive / "a.bin");
             const fs::perms modeSet = fs::status(folders.drive / "a.bin").permissions();
 #ifdef _WIN32
+            if (std::string(c.what) == kReadOnlyAttribute &&
+                WritableAllTheSame(folders.drive / "a.bin")) {
+                // Wine run as root writes such a file, so the write refuses
+                // nothing that the check could find first: the case runs in
+                // a prefix of a normal user (tests/copyjob/wine-normal-user.sh).
+                if (std::getenv("UT_REQUIRE_READONLY_ATTRIBUTE"))
+                    ADD_FAILURE() << "the read-only attribute refuses no write here";
+                continue;
+            }
             CDelCopyThread job;
             EXPECT_EQ(Decode(RunJob(job, root, testing_support::FolderText(folders.update))),
                       expected);
