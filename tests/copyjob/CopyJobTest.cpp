@@ -637,9 +637,10 @@ bool WritableAllTheSame(const fs::path& file) {
 // run may not write: a file its user may not write (mode 0444, as a file
 // with the read-only attribute shows on a FAT stick under Linux), one whose
 // lock another process holds, or, on Windows, one another program holds
-// open without sharing and one with the read-only attribute. The write would fail once the earlier
-// update had lost its mark; the check finds it first, names the file, and the stick stays exactly
-// as it was, the user's settings on it included.
+// open without sharing and one with the read-only attribute. The write would
+// fail once the earlier update had lost its mark; the check finds it first,
+// names the file, and the stick stays exactly as it was, the user's settings
+// on it included.
 TEST(CopyJobRunTest, AFileTheRunMayNotWriteIsFoundBeforeTheFirstChange) {
     // What stands in the run's way while the returned object lives.
     using Hold = std::shared_ptr<void> (*)(const fs::path& file);
