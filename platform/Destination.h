@@ -58,12 +58,18 @@ public:
     bool FreeRoom(Room& room) const;
 
     // Names below are relative to the root, folder parts joined by '\'.
-    // What stands at a name, as a copy run would meet it.
+    // What stands at a name, and whether this run's file can be written
+    // there, decided as the open that writes decides it (OpenBeneath): the
+    // kind, the volume, the right to write, the lock, and on Windows the
+    // sharing and the read-only attribute. A file there is probed by opening
+    // it for writing as that open does, without emptying it, and closing it
+    // again: nothing on the volume changes.
     struct Entry {
         enum class Kind {
-            Free,         // nothing, in a folder of the held volume
-            RegularFile,  // a regular file of the held volume
-            Other,        // a link, a folder, a device, another volume, no such folder
+            Free,         // nothing, in a folder of the held volume that takes a file
+            RegularFile,  // a regular file of the held volume this run may write
+            Other,        // a link, a folder, a device, another volume, no such folder,
+                          // or a file the run may not write or another program holds
         };
         Kind kind = Kind::Other;
         // A regular file: the bytes it takes on the volume, and whether other

@@ -174,6 +174,13 @@ std::uint64_t File::Length() const {
     return std::max(system_file::Length(impl_->handle), Position());
 }
 
+FileIdentity File::Identity() const {
+    impl_->RequireOpen();
+    FileIdentity identity;
+    system_file::IdentityOf(impl_->handle, identity.volume, identity.index);
+    return identity;
+}
+
 void File::MoveBy(std::int64_t offset) {
     auto& impl = *impl_;
     impl.RequireOpen();

@@ -12,6 +12,17 @@ namespace platform {
 
 class Destination;
 
+// Which file a handle is open on: its volume and its index there. Two names
+// that show the same identity are one file.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && index == other.index;
+    }
+    bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
+
 // One open file. Paths are Windows-style wide text; elsewhere the file layer
 // maps them onto the local system. Writes may be gathered inside the object:
 // they reach the medium at the latest when Flush returns, and a failure of a
@@ -54,6 +65,8 @@ public:
     std::uint64_t Length() const;
     // Moves the read position by offset bytes from where it stands.
     void MoveBy(std::int64_t offset);
+    // Which file is open: two names that show the same are one file.
+    FileIdentity Identity() const;
 
 private:
     struct Impl;

@@ -37,5 +37,8 @@ void Close(Handle file);
 std::uint64_t Position(Handle file);
 std::uint64_t Length(Handle file);
 void MoveBy(Handle file, std::int64_t offset);
+// Which file the handle is open on: its volume (Linux: the device number,
+// Windows: the volume's serial) and its index there (inode, file index).
+void IdentityOf(Handle file, std::uint64_t& volume, std::uint64_t& index);
 
 }  // namespace platform::system_file

@@ -105,15 +105,26 @@ Manifest BuildManifest(const std::vector<std::string>& utf8Names, NameCharacters
                          " names given; a manifest holds at most " + std::to_string(kMaxNames);
         return manifest;
     }
-    for (const std::string& utf8Name : utf8Names) {
-        const ManifestName name = ToManifestName(utf8Name, characters);
-        if (!name.problem.empty()) {
-            manifest.bytes.clear();
-            manifest.error = "\"" + utf8Name + "\": " + name.problem;
-            return manifest;
+    std::vector<std::u32string> stickNames;  // the names taken so far, as code points
+    for (std::size_t i = 0; i < utf8Names.size(); ++i) {
+        const ManifestName name = ToManifestName(utf8Names[i], characters);
+        std::string problem = name.problem;
+        std::u32string stickName;
+        for (const char c : name.narrow)
+            stickName.push_back(windows1252::CodePointOf(static_cast<unsigned char>(c)));
+        for (std::size_t earlier = 0; problem.empty() && earlier < i; ++earlier) {
+            if (manifest_format::SameNameOnStick<char32_t>(stickNames[earlier], stickName))
+                problem = "the same name as \"" + utf8Names[earlier] +
+                          "\" on a FAT stick, which tells no letter case apart";
+        }
+        stickNames.push_back(std::move(stickName));
+        if (!problem.empty()) {
+            if (!manifest.error.empty()) manifest.error += "\n";
+            manifest.error += "\"" + utf8Names[i] + "\": " + problem;
         }
         manifest.bytes += EncodeNameRecord(name.narrow);
     }
+    if (!manifest.error.empty()) manifest.bytes.clear();
     return manifest;
 }
 

@@ -34,7 +34,9 @@ ManifestName ToManifestName(std::string_view utf8Name,
 // 0x0542), eight zero bytes, the name and its end zero.
 std::string EncodeNameRecord(std::string_view narrowName);
 
-// The whole manifest, or the first refusal as a message that quotes the name.
+// The whole manifest, or every refusal, one line each, quoting the name. A
+// name is refused also when a FAT stick would take it for an earlier one
+// (the same in any letter case): one file there would hold both.
 struct Manifest {
     std::string bytes;
     std::string error;  // empty on success

@@ -5,8 +5,8 @@
 // Names come from the arguments and from list files (UTF-8, one name a line,
 // blank lines skipped), in that order. Each named file must be a regular file
 // in the manifest's folder, unless --no-check. Nothing is written when a name
-// would be refused; the message names it and the exit status is 1 (2 for a
-// usage error). Names are printable ASCII unless --cp1252 lets them hold any
+// would be refused; a message names each refused name and the exit status is
+// 1 (2 for a usage error). Names are printable ASCII unless --cp1252 lets them hold any
 // character of Windows-1252. The manifest is written beside itself under a
 // temporary name and renamed into place, so it is never found half written.
 #include <getopt.h>
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -210,13 +211,23 @@ bool ReplaceWhole(const fs::path& path, const std::string& bytes) {
     return false;
 }
 
+// Each line of a message, as its own line of verupgen's.
+void ReportEach(const std::string& lines) {
+    std::istringstream text(lines);
+    for (std::string line; std::getline(text, line);) std::cerr << "verupgen: " << line << "\n";
+}
+
 int Write(Options& options) {
+    bool listsRead = true;
     for (const std::string& listFile : options.listFiles) {
-        if (!ReadListFile(listFile, options.names))
-            return Fail("cannot read the list file " + listFile, kUsageError);
+        if (ReadListFile(listFile, options.names)) continue;
+        std::cerr << "verupgen: cannot read the list file " << listFile << "\n";
+        listsRead = false;
     }
     const verupgen::Manifest manifest = verupgen::BuildManifest(options.names, options.characters);
-    if (!manifest.error.empty()) return Fail(manifest.error + "; nothing written", kRefused);
+    // With a list unread, having no names is no news.
+    if (listsRead || !options.names.empty()) ReportEach(manifest.error);
+    if (!listsRead || !manifest.error.empty()) return Fail("nothing written", kRefused);
     const fs::path output = fs::u8path(options.output);
     if (options.checkFiles && !AllFilesPresent(FolderOf(output), options.names))
         return Fail("nothing written (--no-check writes the manifest all the same)", kRefused);

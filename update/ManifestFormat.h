@@ -84,6 +84,34 @@ constexpr bool NamesDevice(std::basic_string_view<Char> segment) {
            unit == static_cast<Char>(0xB2) || unit == static_cast<Char>(0xB3);
 }
 
+// A letter of a name as a FAT stick compares it, which tells no letter case
+// apart, and '/' as '\\': the capital of ASCII, Latin-1, Latin Extended-A,
+// Greek and Cyrillic letters (every cased letter of the code pages names are
+// read in), any other code point as it is.
+constexpr char32_t FoldedForStick(char32_t c) {
+    if (c == U'/') return U'\\';
+    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~char32_t{1};
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 0 ? c - 1 : c;
+    if (c == 0x3C2) return 0x3A3;  // the final sigma
+    if ((c >= 0x3B1 && c <= 0x3CB) || (c >= 0x430 && c <= 0x44F)) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    if (c == 0x491) return 0x490;
+    return c;
+}
+
+// True when a FAT stick takes the two names for one file.
+template <class Char>
+constexpr bool SameNameOnStick(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldedForStick(static_cast<char32_t>(a[i])) !=
+            FoldedForStick(static_cast<char32_t>(b[i])))
+            return false;
+    return true;
+}
+
 template <class Char>
 constexpr NameFault FaultOf(std::basic_string_view<Char> name) {
     if (!name.empty() && IsSeparator(name[0])) return NameFault::Absolute;

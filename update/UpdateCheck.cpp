@@ -46,6 +46,7 @@ int FirstFileThatDoesNotFit(const std::vector<FileNeed>& needs, const Room& room
 UpdateCheck CheckUpdate(const std::wstring& updateFolder, const FileList& list, int total,
                         const platform::Destination& destination) {
     std::vector<FileNeed> needs;
+    std::vector<platform::FileIdentity> sources;
     for (int slot = 0; slot < total; ++slot) {
         const std::wstring& name = list[static_cast<std::size_t>(slot)];
         std::uint64_t bytes = 0;
@@ -53,9 +54,18 @@ UpdateCheck CheckUpdate(const std::wstring& updateFolder, const FileList& list, 
             platform::File source;
             if (!source.OpenForReading(updateFolder + name)) return {CR_SRC_OPEN, slot};
             bytes = source.Length();
+            sources.push_back(source.Identity());
         } catch (const platform::FileError&) {
             return {CR_SRC_OPEN, slot};
         }
+        // A FAT stick holds one file for both names: the later would replace
+        // the earlier. The same file listed twice (a folder that tells no case
+        // apart gives that) leaves the same bytes there.
+        for (int earlier = 1; earlier < slot; ++earlier)
+            if (manifest_format::SameNameOnStick<wchar_t>(list[static_cast<std::size_t>(earlier)],
+                                                          name) &&
+                sources[static_cast<std::size_t>(earlier)] != sources.back())
+                return {CR_BAD_RECORD, 0};
         const Entry entry = destination.Look(name);
         if (entry.kind == Entry::Kind::Other) return {CR_DST_OPEN, slot};
         needs.push_back(NeedOf(bytes, entry));

@@ -28,14 +28,16 @@ int FirstFileThatDoesNotFit(const std::vector<FileNeed>& needs,
 
 // Where the check of the whole update failed.
 struct UpdateCheck {
-    CopyResult result;  // CR_OK, CR_SRC_OPEN, CR_DST_OPEN or CR_DISK_FULL
+    CopyResult result;  // CR_OK, CR_SRC_OPEN, CR_BAD_RECORD, CR_DST_OPEN or CR_DISK_FULL
     int slot;           // the list's slot of the file it names
 };
 
 // Checks slots 0 to total - 1 of list (slot 0 the manifest, whose copy
 // replaces the stick's verup.inf) against the held destination: a source
-// that does not open as a regular file gives CR_SRC_OPEN, a name where the
-// copy could make no file (a link, a folder, a device, no such folder)
+// that does not open as a regular file gives CR_SRC_OPEN, two names that a
+// FAT stick takes for one but that are two files in the update folder
+// CR_BAD_RECORD naming the manifest (a manifest the run cannot take), a name
+// where the copy could make no file or could not write it (Destination::Look)
 // CR_DST_OPEN, in list order; then a volume mounted read-only CR_DST_OPEN
 // naming the manifest, and an update that does not fit CR_DISK_FULL naming
 // the first file that would not. Changes nothing.

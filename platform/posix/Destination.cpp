@@ -31,6 +31,8 @@ namespace platform {
 namespace {
 
 constexpr int kNoFd = -1;
+// O_NONBLOCK: a FIFO with no reader fails at once instead of waiting for one.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 // A descriptor closed with its owner.
 class Fd {
@@ -190,6 +192,31 @@ struct Destination::Impl {
         return entry;
     }
 
+    // Whether the file just opened can take this run's file: a regular file
+    // of the held volume, and no other opener holds its lock, which is then
+    // ours. Whether it could be opened for writing is the open's own answer
+    // (no right to write it: EACCES). errno says why not.
+    bool Takes(int file, struct stat& info) const {
+        if (file == kNoFd || ::fstat(file, &info) != 0) return false;
+        if (!S_ISREG(info.st_mode) || !OnHeldVolume(info)) {
+            errno = EINVAL;
+            return false;
+        }
+        return ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    }
+
+    // The write's question asked without writing: a free name's folder must
+    // let this user make a file, an existing file must open for writing (not
+    // emptied) and take the lock (released when it closes).
+    bool Writable(int folder, const std::string& last, Entry::Kind kind) const {
+        if (kind == Entry::Kind::Free)
+            return ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0;
+        if (kind != Entry::Kind::RegularFile) return false;
+        const Fd file(::openat(folder, last.c_str(), O_WRONLY | O_NOFOLLOW | kOpenFlags));
+        struct stat info {};
+        return Takes(file.Get(), info);
+    }
+
     // The regular file just opened at name, which other names share, taken
     // from that name (its other names keep it) and made afresh there.
     int MakeAfresh(int file, const std::wstring& name, int flags) const {
@@ -275,7 +302,9 @@ bool Destination::FreeRoom(Room& room) const {
 
 Destination::Entry Destination::Look(const std::wstring& name) const {
     const auto [folder, last] = impl_->ParentOf(name);
-    return impl_->Look(folder.Get(), last);
+    Entry entry = impl_->Look(folder.Get(), last);
+    if (!impl_->Writable(folder.Get(), last, entry.kind)) entry.kind = Entry::Kind::Other;
+    return entry;
 }
 
 bool Destination::RemoveFile(const std::wstring& name) const {
@@ -304,8 +333,7 @@ system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access ac
                                              FileErrorCause& failure) const {
     const Impl& held = *impl_;
     if (held.root.Get() == kNoFd) return system_file::kNoHandle;
-    // O_NONBLOCK: a FIFO with no reader fails at once instead of waiting for one.
-    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int flags = kOpenFlags;
     switch (access) {
     case Access::Write: flags |= O_WRONLY | O_CREAT; break;
     case Access::WriteNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
@@ -316,12 +344,7 @@ system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access ac
     // held volume and the lock is ours.
     const auto usable = [&] {
         struct stat info {};
-        if (file.Get() == kNoFd || ::fstat(file.Get(), &info) != 0) return false;
-        if (!S_ISREG(info.st_mode) || !held.OnHeldVolume(info)) {
-            errno = EINVAL;
-            return false;
-        }
-        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+        if (!held.Takes(file.Get(), info)) return false;
         if (access == Access::Write && info.st_nlink > 1) {
             file = Fd(held.MakeAfresh(file.Release(), name, flags));
             return file.Get() != kNoFd && ::flock(file.Get(), LOCK_EX | LOCK_NB) == 0;

@@ -79,6 +79,13 @@ void MoveBy(Handle file, std::int64_t offset) {
     if (::lseek(Descriptor(file), static_cast<off_t>(offset), SEEK_CUR) < 0) ThrowLastError();
 }
 
+void IdentityOf(Handle file, std::uint64_t& volume, std::uint64_t& index) {
+    struct stat info {};
+    if (::fstat(Descriptor(file), &info) != 0) ThrowLastError();
+    volume = static_cast<std::uint64_t>(info.st_dev);
+    index = static_cast<std::uint64_t>(info.st_ino);
+}
+
 }  // namespace platform::system_file
 
 namespace platform::posix {

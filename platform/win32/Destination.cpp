@@ -212,6 +212,15 @@ struct Destination::Impl {
         return Entry::Kind::RegularFile;
     }
 
+    // The file at last in folder opened as this run writes it: for writing,
+    // shared with no other opener, not emptied. A file another program holds
+    // open, one with the read-only attribute and one this user may not write
+    // are refused here. kFileOpen: an existing file; kFileCreate: a new one.
+    Opened OpenForWriting(HANDLE folder, const std::wstring& last, ULONG disposition) const {
+        return OpenRelative(folder, last, GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, disposition,
+                            FILE_NON_DIRECTORY_FILE);
+    }
+
     // The regular file at last in folder, which other names share, taken from
     // that name (its other names keep it): true once the name is free.
     bool TakeNameFrom(HANDLE folder, const std::wstring& last) const {
@@ -331,11 +340,15 @@ Destination::Entry Destination::Look(const std::wstring& name) const {
     Entry entry;
     OwnedHandle file;
     entry.kind = impl_->Probe(folder.Get(), last, 0, file);
+    if (entry.kind != Entry::Kind::RegularFile) return entry;
     FILE_STANDARD_INFO standard{};
-    if (entry.kind == Entry::Kind::RegularFile && StandardInfoOf(file.Get(), standard)) {
+    if (StandardInfoOf(file.Get(), standard)) {
         entry.allocatedBytes = static_cast<std::uint64_t>(standard.AllocationSize.QuadPart);
         entry.linkedElsewhere = standard.NumberOfLinks > 1;
     }
+    file.Reset();
+    if (!impl_->OpenForWriting(folder.Get(), last, kFileOpen).handle.Valid())
+        entry.kind = Entry::Kind::Other;
     return entry;
 }
 
@@ -390,17 +403,16 @@ system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access ac
     if (!held.root.Valid()) return system_file::kNoHandle;
     const auto [folder, last] = held.ParentOf(name);
     if (!folder.Valid()) return system_file::kNoHandle;
-    const bool reading = access == Access::ReadFromMedium;
-    const ACCESS_MASK rights = reading ? GENERIC_READ : GENERIC_WRITE | FILE_READ_ATTRIBUTES;
-    // Unbuffered reads go to the medium; they take sector-aligned buffers and
-    // lengths only, which ReadAligned asks of its callers.
-    const ULONG options = FILE_NON_DIRECTORY_FILE | (reading ? FILE_NO_INTERMEDIATE_BUFFERING : 0);
-    const auto create = [&] {
-        return OpenRelative(folder.Get(), last, rights, 0, kFileCreate, options);
-    };
+    const auto create = [&] { return held.OpenForWriting(folder.Get(), last, kFileCreate); };
     Opened opened;
-    if (access != Access::WriteNew)
-        opened = OpenRelative(folder.Get(), last, rights, 0, kFileOpen, options);
+    if (access == Access::ReadFromMedium) {
+        // Unbuffered reads go to the medium; they take sector-aligned buffers
+        // and lengths only, which ReadAligned asks of its callers.
+        opened = OpenRelative(folder.Get(), last, GENERIC_READ, 0, kFileOpen,
+                              FILE_NON_DIRECTORY_FILE | FILE_NO_INTERMEDIATE_BUFFERING);
+    } else if (access == Access::Write) {
+        opened = held.OpenForWriting(folder.Get(), last, kFileOpen);
+    }
     if (access == Access::WriteNew ||
         (access == Access::Write && opened.status == kStatusObjectNameNotFound))
         opened = create();

@@ -108,4 +108,11 @@ void MoveBy(Handle file, std::int64_t offset) {
     if (!::SetFilePointerEx(Native(file), Large(offset), nullptr, FILE_CURRENT)) ThrowLastError();
 }
 
+void IdentityOf(Handle file, std::uint64_t& volume, std::uint64_t& index) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(Native(file), &info)) ThrowLastError();
+    volume = info.dwVolumeSerialNumber;
+    index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
 }  // namespace platform::system_file

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -23,9 +25,17 @@
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
 #include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#else
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Drives.h"
@@ -297,6 +307,23 @@ const JobCase kJobCases[] = {
      {"a.bin"},
      "UT_MEDIUM_CACHED_LIE"},
 #endif
+    // One file of the folder listed under two names that are one on a FAT
+    // stick (what a folder that tells no case apart gives, as on Windows).
+    {"one file listed in two cases",
+     [](const Folders& f) {
+         WriteManifest(f, NameRecord("a.bin") + NameRecord("A.BIN"));
+         WriteBytes(f.update / "a.bin", PatternBytes(700));
+#ifndef _WIN32
+         fs::create_hard_link(f.update / "a.bin", f.update / "A.BIN");
+#endif
+     },
+     {Progress(166, L"verup.inf"), Progress(333, L"a.bin"), Progress(500, L"A.BIN"),
+      Progress(500, L"A.BIN"), Done(CR_OK)},
+#ifdef _WIN32
+     {"verup.inf", "a.bin"}},
+#else
+     {"verup.inf", "a.bin", "A.BIN"}},
+#endif
     {"three files",
      [](const Folders& f) {
          ThreeFiles(f);
@@ -494,6 +521,18 @@ TEST(CopyJobRunTest, ARunThatCannotSucceedLeavesAGoodStickAsItWas) {
         {"too big for the stick",
          [](const fs::path& update) { WriteBytes(update / "b.bin", PatternBytes(300 * 1024)); },
          Done(CR_DISK_FULL, L"b.bin")},
+#ifndef _WIN32
+        // Two files of the folder whose names a FAT stick takes for one: the
+        // later would replace the earlier there. A manifest the run cannot
+        // take. (A Windows program cannot make the two: it opens a.bin for
+        // A.BIN.)
+        {"two files one name on a FAT stick",
+         [](const fs::path& update) {
+             WriteBytes(update / "verup.inf", NameRecord("a.bin") + NameRecord("A.BIN"));
+             WriteBytes(update / "A.BIN", PatternBytes(20 * 1024 + 1));
+         },
+         Done(CR_BAD_RECORD, L"verup.inf")},
+#endif
     };
     UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_FULL");
     const fs::path drive(medium);
@@ -517,6 +556,183 @@ TEST(CopyJobRunTest, ARunThatCannotSucceedLeavesAGoodStickAsItWas) {
         EXPECT_EQ(Decode(RunJob(failing, root, testing_support::FolderText(folders.update))),
                   (std::vector<Post>{Progress(166, L"verup.inf"), c.done}));
         EXPECT_TRUE(ContentsBelow(drive) == before) << "the stick as it was, byte for byte";
+    }
+}
+
+#ifndef _WIN32
+constexpr uid_t kNormalUser = 65534;  // nobody
+constexpr gid_t kNormalGroup = 65534;
+
+// The posts of a job run by a normal user, as a person runs the program: in a
+// child process that gives up root's rights first. True when they are
+// expected; what came instead is printed.
+bool PostsAsNormalUser(const std::wstring& root, const fs::path& update,
+                       const std::vector<Post>& expected) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNormalGroup) != 0 ||
+            ::setuid(kNormalUser) != 0)
+            ::_exit(2);
+        CDelCopyThread job;
+        const auto posts = Decode(RunJob(job, root, testing_support::FolderText(update)));
+        if (posts != expected)
+            for (const Post& post : posts) {
+                PrintTo(post, &std::cerr);
+                std::cerr << "\n";
+            }
+        ::_exit(posts == expected ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A file's lock held by another process, as another tool writing it holds it.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const fs::path& file) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        holder_ = ::fork();
+        if (holder_ == 0) {
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "L", 1) == 1)
+                for (;;) ::pause();
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char answer = 0;
+        locked_ = holder_ > 0 && ::read(ready[0], &answer, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~LockHeldElsewhere() {
+        if (holder_ <= 0) return;
+        ::kill(holder_, SIGKILL);
+        ::waitpid(holder_, nullptr, 0);
+    }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+    bool Locked() const { return locked_; }
+
+private:
+    pid_t holder_ = -1;
+    bool locked_ = false;
+};
+#endif
+
+#ifdef _WIN32
+constexpr char kReadOnlyAttribute[] = "the read-only attribute";
+
+// Whether this user may write the file all the same: opened for writing, not
+// emptied, and closed at once.
+bool WritableAllTheSame(const fs::path& file) {
+    const int fd = ::_wopen(file.c_str(), _O_WRONLY | _O_BINARY);
+    if (fd < 0) return false;
+    ::_close(fd);
+    return true;
+}
+#endif
+
+// A stick that holds a complete update, and an update file on it that the
+// run may not write: a file its user may not write (mode 0444, as a file
+// with the read-only attribute shows on a FAT stick under Linux), one whose
+// lock another process holds, or, on Windows, one another program holds
+// open without sharing and one with the read-only attribute. The write would
+// fail once the earlier update had lost its mark; the check finds it first,
+// names the file, and the stick stays exactly as it was, the user's settings
+// on it included.
+TEST(CopyJobRunTest, AFileTheRunMayNotWriteIsFoundBeforeTheFirstChange) {
+    // What stands in the run's way while the returned object lives.
+    using Hold = std::shared_ptr<void> (*)(const fs::path& file);
+    const struct {
+        const char* what;
+        Hold hold;
+    } cases[] = {
+#ifdef _WIN32
+        {"held open without sharing",
+         [](const fs::path& file) -> std::shared_ptr<void> {
+             const int fd = ::_wsopen(file.c_str(), _O_RDWR | _O_BINARY, _SH_DENYRW);
+             EXPECT_GE(fd, 0);
+             return {nullptr, [fd](void*) { ::_close(fd); }};
+         }},
+        {kReadOnlyAttribute,
+         [](const fs::path& file) -> std::shared_ptr<void> {
+             fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+             return {nullptr, [file](void*) {
+                         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+                     }};
+         }},
+#else
+        {"mode 0444 for a normal user",
+         [](const fs::path& file) -> std::shared_ptr<void> {
+             fs::permissions(
+                 file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return {nullptr, [file](void*) {
+                         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+                     }};
+         }},
+        {"locked by another process",
+         [](const fs::path& file) -> std::shared_ptr<void> {
+             auto lock = std::make_shared<LockHeldElsewhere>(file);
+             EXPECT_TRUE(lock->Locked());
+             return lock;
+         }},
+#endif
+    };
+    testing_support::TempFolder temp;
+    Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+    fs::create_directories(folders.update);
+    fs::create_directories(folders.drive);
+#ifdef _WIN32
+    const char* driveE = std::getenv("UT_DRIVE_E_DIR");
+    UT_SKIP_UNLESS(driveE, "UT_DRIVE_E_DIR is not set: no drive E: (scripts/window-drives.sh)");
+    folders.drive = driveE;
+    const std::wstring root = L"E:\\";
+#else
+    const std::wstring root = testing_support::RemovableRootOf(folders.drive);
+#endif
+    const EmptiedAtEnd cleanup(folders.drive);
+    WriteManifest(folders, NameRecord("a.bin") + NameRecord("b.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(3000));
+    WriteBytes(folders.update / "b.bin", PatternBytes(5000));
+    CDelCopyThread good;
+    ASSERT_EQ(Decode(RunJob(good, root, testing_support::FolderText(folders.update))).back(),
+              Done(CR_OK));
+    WriteBytes(folders.drive / "user.ini", "the user's own");
+#ifndef _WIN32
+    // The stick is the normal user's, as a desktop mounts a FAT stick.
+    for (const fs::path& entry :
+         {folders.drive, folders.drive / "verup.inf", folders.drive / "a.bin",
+          folders.drive / "b.bin", folders.drive / "user.ini"})
+        ASSERT_EQ(::chown(entry.c_str(), kNormalUser, kNormalGroup), 0) << entry;
+#endif
+    const std::vector<Post> expected{Progress(166, L"verup.inf"), Done(CR_DST_OPEN, L"a.bin")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = ContentsBelow(folders.drive);
+        {
+            const std::shared_ptr<void> held = c.hold(folders.drive / "a.bin");
+            const fs::perms modeSet = fs::status(folders.drive / "a.bin").permissions();
+#ifdef _WIN32
+            if (std::string(c.what) == kReadOnlyAttribute &&
+                WritableAllTheSame(folders.drive / "a.bin")) {
+                // Wine run as root writes such a file, so the write refuses
+                // nothing that the check could find first: the case runs in
+                // a prefix of a normal user (tests/copyjob/wine-normal-user.sh).
+                if (std::getenv("UT_REQUIRE_READONLY_ATTRIBUTE"))
+                    ADD_FAILURE() << "the read-only attribute refuses no write here";
+                continue;
+            }
+            CDelCopyThread job;
+            EXPECT_EQ(Decode(RunJob(job, root, testing_support::FolderText(folders.update))),
+                      expected);
+#else
+            EXPECT_TRUE(PostsAsNormalUser(root, folders.update, expected));
+#endif
+            EXPECT_EQ(fs::status(folders.drive / "a.bin").permissions(), modeSet)
+                << "the file's mode as the user set it";
+        }
+        EXPECT_TRUE(ContentsBelow(folders.drive) == before) << "the stick as it was, byte for byte";
     }
 }
 

@@ -6,18 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "platform/File.h"
 #include "support/SpecialFiles.h"
 #include "support/TestFiles.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#else
+#include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -111,6 +121,49 @@ TEST(DestinationTest, RemovesAndRenamesRegularFilesOnly) {
 
     EXPECT_TRUE(destination.RemoveFile(L"c.bin"));
     EXPECT_FALSE(fs::exists(temp.Path() / "c.bin"));
+}
+
+// Asking whether a name can take a file changes nothing: the file there keeps
+// its bytes and times, a free name stays free. A file another opener holds
+// (its lock, or on Windows opened without sharing) cannot take it; once let
+// go it can, and the question itself has left nothing held.
+TEST(DestinationTest, LookingAtANameChangesAndHoldsNothing) {
+    using Kind = platform::Destination::Entry::Kind;
+    testing_support::TempFolder temp;
+    const testing_support::HeldFolder held(temp.Prefix());
+    const platform::Destination& destination = held.Get();
+    const fs::path file = temp.Path() / "a.bin";
+    WriteBytes(file, "the earlier update");
+    const fs::file_time_type past = fs::last_write_time(file) - std::chrono::hours(48);
+    fs::last_write_time(file, past);
+#ifndef _WIN32
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+#endif
+    EXPECT_EQ(destination.Look(L"a.bin").kind, Kind::RegularFile);
+    EXPECT_EQ(destination.Look(L"free.bin").kind, Kind::Free);
+    EXPECT_FALSE(fs::exists(temp.Path() / "free.bin"));
+    EXPECT_TRUE(fs::last_write_time(file) == past);
+#ifndef _WIN32
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    for (const auto& [was, is] :
+         {std::pair{before.st_atim, after.st_atim}, std::pair{before.st_ctim, after.st_ctim}})
+        EXPECT_TRUE(was.tv_sec == is.tv_sec && was.tv_nsec == is.tv_nsec) << "a time changed";
+#endif
+    EXPECT_EQ(ReadBytes(file), "the earlier update");
+#ifndef _WIN32
+    const int holder = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+#else
+    const int holder = ::_wsopen(file.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW);
+    ASSERT_GE(holder, 0);
+#endif
+    EXPECT_EQ(destination.Look(L"a.bin").kind, Kind::Other);
+    ::close(holder);
+    EXPECT_EQ(destination.Look(L"a.bin").kind, Kind::RegularFile);
+    platform::File write;
+    EXPECT_TRUE(write.CreateForWriting(destination, L"a.bin"));
 }
 
 #ifndef _WIN32

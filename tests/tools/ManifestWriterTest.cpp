@@ -116,9 +116,12 @@ TEST(ManifestWriter, AcceptsTheLongestNameAndNamesThatOnlyLookOdd) {
 }
 
 TEST(ManifestWriter, HoldsFortyNineNamesAtMostAndAtLeastOne) {
-    const std::vector<std::string> fortyNine(49, "A.BIN");
+    std::vector<std::string> fortyNine;
+    for (int i = 0; i < 49; ++i) fortyNine.push_back("F" + std::to_string(i) + ".BIN");
     EXPECT_EQ(BuildManifest(fortyNine).error, "");
-    EXPECT_EQ(BuildManifest(fortyNine).bytes.size(), 49 * EncodeNameRecord("A.BIN").size());
+    std::string records;
+    for (const std::string& name : fortyNine) records += EncodeNameRecord(name);
+    EXPECT_EQ(BuildManifest(fortyNine).bytes, records);
 
     const std::vector<std::string> fifty(50, "A.BIN");
     EXPECT_NE(BuildManifest(fifty).error.find("at most 49"), std::string::npos);
@@ -130,6 +133,24 @@ TEST(ManifestWriter, OneRefusedNameRefusesTheManifestAndIsQuoted) {
     const verupgen::Manifest manifest = BuildManifest({"A.BIN", "C:\\B.BIN", "D.BIN"});
     EXPECT_EQ(manifest.bytes, "");
     EXPECT_EQ(manifest.error.rfind("\"C:\\B.BIN\": ", 0), 0u) << manifest.error;
+}
+
+// A FAT stick tells no letter case apart: names the same in any case, in
+// ASCII and beyond it, would be one file there. Every refusal of the list is
+// told, one line each, the later twin naming the earlier.
+TEST(ManifestWriter, NamesOneFileOnAStickAreRefusedEveryOneAtOnce) {
+    const verupgen::Manifest manifest = BuildManifest(
+        {"TAVRIO.BIN", "NUL", "tavrio.bin", "sub\\Men\xC3\xBC.dat", "SUB/MEN\xC3\x9C.DAT", "A.BIN",
+         "A.BIN", "\xC5\xA1.txt", "\xC5\xA0.TXT", "\xC3\xA9.txt", "e.txt"},
+        verupgen::NameCharacters::Windows1252);
+    EXPECT_EQ(manifest.bytes, "");
+    const char* twin = "\" on a FAT stick, which tells no letter case apart";
+    EXPECT_EQ(manifest.error,
+              "\"NUL\": " + ToManifestName("NUL").problem + "\n" +
+                  "\"tavrio.bin\": the same name as \"TAVRIO.BIN" + twin + "\n" +
+                  "\"SUB/MEN\xC3\x9C.DAT\": the same name as \"sub\\Men\xC3\xBC.dat" + twin + "\n" +
+                  "\"A.BIN\": the same name as \"A.BIN" + twin + "\n" +
+                  "\"\xC5\xA0.TXT\": the same name as \"\xC5\xA1.txt" + twin);
 }
 
 }  // namespace

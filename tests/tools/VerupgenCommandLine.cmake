@@ -57,11 +57,19 @@ foreach(listed verup.inf VERUP.INF)
   endif()
 endforeach()
 
-# A refused name: the message quotes it, says why, and nothing is written.
-run_verupgen(1 -o ${prog}/refused.inf A.BIN ..\\B.BIN)
-if(NOT errors MATCHES "\"\\.\\.\\\\B\\.BIN\": the name contains a '\\.\\.' segment; nothing written")
-  message(FATAL_ERROR "unexpected message: ${errors}")
-endif()
+# Refused names: each one quoted with why, all in one run, and nothing is
+# written. Names equal in any letter case are one file on a FAT stick.
+run_verupgen(1 --cp1252 -o ${prog}/refused.inf A.BIN ..\\B.BIN TAVRIO.BIN Menü.dat
+             tavrio.bin MENÜ.DAT)
+foreach(line
+    "\"\\.\\.\\\\B\\.BIN\": the name contains a '\\.\\.' segment"
+    "\"tavrio\\.bin\": the same name as \"TAVRIO\\.BIN\" on a FAT stick"
+    "\"MENÜ\\.DAT\": the same name as \"Menü\\.dat\" on a FAT stick"
+    "nothing written")
+  if(NOT errors MATCHES "(^|\n)verupgen: ${line}")
+    message(FATAL_ERROR "no \"${line}\" in:\n${errors}")
+  endif()
+endforeach()
 expect_no_file(${prog}/refused.inf "a refused name")
 
 # A usage error: exit status 2, the message naming what is wrong, the usage
@@ -84,8 +92,27 @@ expect_usage_error("option -o needs a value" A.BIN -o)
 expect_usage_error("option -l needs a value" -o ${prog}/typo.inf A.BIN -l)
 expect_usage_error("more than one output file given" -o ${prog}/a.inf -o ${prog}/b.inf A.BIN)
 expect_usage_error("no output file given" A.BIN)
-run_verupgen(2 -o ${prog}/none.inf -l ${WORK_DIR}/missing.txt)
-expect_no_file(${prog}/none.inf "a list file that is not there")
+
+# Each exit status the manual page gives: arguments (joined by ',') and the
+# status; no manifest is left behind unless the status is 0.
+foreach(case
+    "0|-o,${prog}/status.inf,A.BIN"
+    "1|-o,${prog}/status.inf,A.BIN,com1.txt"
+    "1|-o,${prog}/status.inf,-l,${WORK_DIR}/missing.txt"
+    "1|-o,${prog}/status.inf,NOT-THERE.BIN"
+    "1|-o,${WORK_DIR}/no-such-folder/verup.inf,A.BIN"
+    "2|-o,${prog}/status.inf,--cp1225,A.BIN"
+    "2|A.BIN")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 status)
+  list(GET case 1 arguments)
+  string(REPLACE "," ";" arguments "${arguments}")
+  file(REMOVE ${prog}/status.inf)
+  run_verupgen(${status} ${arguments})
+  if(NOT status EQUAL 0)
+    expect_no_file(${prog}/status.inf "verupgen ${arguments}")
+  endif()
+endforeach()
 
 # Help, asked for either way, goes to the standard output with status 0; so
 # does the version.

@@ -37,7 +37,12 @@ TEST(WriterAndReader, ReaderGetsBackEveryNameTheWriterTakes) {
         {"TAVRIO.BIN", "FONTS.DAT", "MENU.DAT", "VERSION.TXT"},
         {"Men\xC3\xBC.dat", "\xC3\x89t\xC3\xA9 \xC3\xB1.txt", "sub\\file.bin", "a..b"},
         {std::string(255, 'x')},
-        std::vector<std::string>(verupgen::kMaxNames, "SAME.BIN"),
+        [] {
+            std::vector<std::string> most;
+            for (std::size_t i = 0; i < verupgen::kMaxNames; ++i)
+                most.push_back("F" + std::to_string(i) + ".BIN");
+            return most;
+        }(),
         // Near-misses of device names are plain files.
         {"COM10", "CONSOLE.DAT", "NULL", "AUXILIARY", "LPT", "COMA.BIN", "sub\\PRNX.TXT", "X.CON",
          "CON_1",
