@@ -752,17 +752,38 @@ TEST(CopyJobRunTest, TheReadBackSeesPastABlockDevicesCache) {
 #endif
 
 #ifdef UT_FUSE_MEDIA
+// The FUSE test medium in the given modes on a new media folder, for one
+// test; unmounted and its server ended at destruction.
+class FuseStick {
+public:
+    explicit FuseStick(const std::vector<std::string>& flags)
+        : drive_(testing_support::NewMediaFolder()),
+          server_(drive_.empty() ? 0 : testing_support::StartFuseMedium(drive_, flags, 1 << 20)) {}
+    ~FuseStick() {
+        if (server_ == 0) return;
+        ::umount2(drive_.c_str(), MNT_DETACH);
+        testing_support::KillFuseServer(server_);
+    }
+    FuseStick(const FuseStick&) = delete;
+    FuseStick& operator=(const FuseStick&) = delete;
+
+    bool Mounted() const { return server_ != 0; }
+    const fs::path& Drive() const { return drive_; }
+
+private:
+    fs::path drive_;
+    pid_t server_;
+};
+
 // A stick that holds an earlier update and cannot flush a folder: the removal
 // of the earlier verup.inf never reaches the medium, so nothing of the new
 // update may be written. The run fails in the manifest's step, and the
 // earlier update's files and the user's own stay as they were.
 TEST(CopyJobRunTest, AFolderFlushTheStickRefusesFailsTheRunBeforeAnyWrite) {
     testing_support::TempFolder temp;
-    const fs::path drive = testing_support::NewMediaFolder();
-    ASSERT_FALSE(drive.empty());
-    const pid_t server =
-        testing_support::StartFuseMedium(drive, {"--failing-folder-flush"}, 1 << 20);
-    UT_SKIP_UNLESS(server != 0, "no FUSE test medium; that needs root");
+    const FuseStick stick({"--failing-folder-flush"});
+    UT_SKIP_UNLESS(stick.Mounted(), "no FUSE test medium; that needs root");
+    const fs::path& drive = stick.Drive();
     const Folders folders{temp.Path() / "PROG", drive};
     fs::create_directories(folders.update);
     WriteManifest(folders, NameRecord("a.bin"));
@@ -774,17 +795,13 @@ TEST(CopyJobRunTest, AFolderFlushTheStickRefusesFailsTheRunBeforeAnyWrite) {
     CDelCopyThread job;
     const auto posts = Decode(RunJob(job, testing_support::FolderText(drive),
                                      testing_support::FolderText(folders.update)));
-    const auto left = ContentsBelow(drive);
-    ::umount2(drive.c_str(), MNT_DETACH);
-    testing_support::KillFuseServer(server);
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"verup.inf"));
-    EXPECT_EQ(left, (std::map<std::string, std::string>{{"a.bin", "the earlier update file"},
-                                                        {"user.txt", "the user's own"}}));
+    EXPECT_EQ(ContentsBelow(drive),
+              (std::map<std::string, std::string>{{"a.bin", "the earlier update file"},
+                                                  {"user.txt", "the user's own"}}));
 }
-#endif
 
-#ifdef UT_FUSE_MEDIA
 // What a run over an earlier update asks of the stick, in order: the removal
 // of the earlier verup.inf flushed before the manifest's copy is made (which
 // may take the clusters the removal freed), each file flushed with its folder
@@ -793,11 +810,10 @@ TEST(CopyJobRunTest, AFolderFlushTheStickRefusesFailsTheRunBeforeAnyWrite) {
 // guards a cut.
 TEST(CopyJobRunTest, EachStepReachesTheStickBeforeTheNextBegins) {
     testing_support::TempFolder temp;
-    const fs::path drive = testing_support::NewMediaFolder();
-    ASSERT_FALSE(drive.empty());
     const fs::path journal = temp.Path() / "journal";
-    const pid_t server = testing_support::StartFuseMedium(drive, {"--journal", journal}, 1 << 20);
-    UT_SKIP_UNLESS(server != 0, "no FUSE test medium; that needs root");
+    const FuseStick stick({"--journal", journal});
+    UT_SKIP_UNLESS(stick.Mounted(), "no FUSE test medium; that needs root");
+    const fs::path& drive = stick.Drive();
     const Folders folders{temp.Path() / "PROG", drive};
     fs::create_directories(folders.update / "sub");
     fs::create_directories(drive / "sub");
@@ -810,8 +826,6 @@ TEST(CopyJobRunTest, EachStepReachesTheStickBeforeTheNextBegins) {
     CDelCopyThread job;
     const auto posts = Decode(RunJob(job, testing_support::FolderText(drive),
                                      testing_support::FolderText(folders.update)));
-    ::umount2(drive.c_str(), MNT_DETACH);
-    testing_support::KillFuseServer(server);
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts.back(), Done(CR_OK));
     std::istringstream lines(testing_support::ReadBytes(journal));
