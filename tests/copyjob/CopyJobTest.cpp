@@ -764,9 +764,10 @@ std::vector<std::string> JournalLines(const fs::path& journal) {
 // What a run over an earlier update asks of the stick, in order: the removal
 // of the earlier verup.inf flushed before the manifest's copy is made (which
 // may take the clusters the removal freed), each file flushed with its folder
-// before the next is made, and the rename flushed before the run ends. A
-// medium may keep any part of what it took between two flushes, so each flush
-// guards a cut.
+// before the next is made, and the rename flushed before the run posts that
+// it is done (the completed box), whatever the eject answers. A medium may
+// keep any part of what it took between two flushes, so each flush guards a
+// cut.
 TEST(CopyJobRunTest, EachStepReachesTheStickBeforeTheNextBegins) {
     UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_JOURNAL");
     const char* journal = std::getenv("UT_MEDIUM_JOURNAL_LOG");
@@ -783,11 +784,15 @@ TEST(CopyJobRunTest, EachStepReachesTheStickBeforeTheNextBegins) {
     const std::size_t before = JournalLines(journal).size();
 
     CDelCopyThread job;
+    std::vector<std::string> asked;
     const auto posts = Decode(RunJob(job, testing_support::RemovableRootOf(folders.drive),
-                                     testing_support::FolderText(folders.update)));
+                                     testing_support::FolderText(folders.update),
+                                     [&](const testing_support::PostedMessage& message) {
+                                         if (message.message == WM_COPY_DONE)
+                                             asked = JournalLines(journal);
+                                     }));
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts.back(), Done(CR_OK));
-    std::vector<std::string> asked = JournalLines(journal);
     ASSERT_GE(asked.size(), before);
     asked.erase(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(before));
     EXPECT_EQ(asked, (std::vector<std::string>{"unlink /verup.inf", "fsyncdir /",                //
