@@ -327,7 +327,15 @@ bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) c
     return ::renameat(fromFolder.Get(), fromLast.c_str(), toFolder.Get(), toLast.c_str()) == 0;
 }
 
-bool Destination::FlushRoot() const { return ::fsync(impl_->root.Get()) == 0; }
+// A file's fsync does not promise its entry in the folder (fsync(2): the
+// folder needs one of its own), and a removal or rename touches the folder
+// alone. Measured on exfat-fuse: a removal's entry write sits in the block
+// device's cache, the freed clusters in the server's memory, until a flush;
+// the folder's fsync writes the allocation bitmap and fsyncs the device.
+bool Destination::FlushFolderOf(const std::wstring& name) const {
+    const auto folder = impl_->ParentOf(name).first;
+    return folder.Get() != kNoFd && ::fsync(folder.Get()) == 0;
+}
 
 system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access access,
                                              FileErrorCause& failure) const {
