@@ -23,6 +23,11 @@ if(WIN32)
 else()
   include(${CMAKE_CURRENT_LIST_DIR}/LinuxPackage.cmake)
 endif()
+# The sanitizers' builds are for testing: only a release build makes the
+# packages, which are named as users get them.
+if(UT_SANITIZE)
+  return()
+endif()
 set(CPACK_PACKAGE_NAME 542UpdateTool)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME 542UpdateTool-${PROJECT_VERSION}-${package_system})
