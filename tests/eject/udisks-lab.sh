@@ -32,11 +32,13 @@ if [ "${1:-}" != --inside ]; then
   for tool in dbus-daemon dbus-run-session udisksctl Xvfb mkfs.ext4 setpriv unshare; do
     command -v "$tool" >/dev/null || skip "no $tool"
   done
-  # The lab's folder, open to the user who is not root, holds all that the
-  # lab reads once it is inside its namespaces.
-  rm -rf "$work" && mkdir -p "$work" && chmod 755 "$work" && work=$(realpath "$work")
+  # The lab's folder holds all that the lab reads once it is inside its
+  # namespaces, open to the user who is not root.
+  rm -rf "$work" && mkdir -p "$work/tests/eject" "$work/tests/support" && work=$(realpath "$work")
   cmake --install "$build" --prefix "$work/installed" >/dev/null
-  cp "$here/copy_as_a_person.py" "$work/"
+  cp "$here/copy_as_a_person.py" "$work/tests/eject/"
+  cp "$here/../support/atspi_windows.py" "$work/tests/support/"
+  chmod -R a+rX "$work"
   exec unshare --mount --net --pid --fork --mount-proc --propagation private \
     "${BASH_SOURCE[0]}" --inside "$work"
 fi
@@ -139,7 +141,7 @@ copy_as() {
   rm -rf "$folder" && cp -a "$work/installed" "$folder" && chown -R "$user" "$folder"
   rm -f "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
   if [ "$user" = 0 ]; then
-    dbus-run-session -- /usr/bin/python3 "$work/copy_as_a_person.py" "$folder/542UpdateTool" \
+    dbus-run-session -- /usr/bin/python3 "$work/tests/eject/copy_as_a_person.py" "$folder/542UpdateTool" \
       "$work/box.txt" >"$work/session.log" 2>&1
   else
     local home=$work/home-$user
@@ -148,7 +150,7 @@ copy_as() {
     chown "$user" "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
     setpriv --reuid="$user" --regid="$user" --clear-groups -- \
       env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home" \
-      dbus-run-session -- /usr/bin/python3 "$work/copy_as_a_person.py" "$folder/542UpdateTool" \
+      dbus-run-session -- /usr/bin/python3 "$work/tests/eject/copy_as_a_person.py" "$folder/542UpdateTool" \
       "$work/box.txt" >"$work/session.log" 2>&1
   fi || { cat "$work/session.log" "$work/xvfb.log" >&2; fail "the copy as user $user did not end in a box"; }
   cat "$work/box.txt"
