@@ -37,11 +37,16 @@ ut_debian13_root() {
       return 1
     }
     rm -rf "$root"
-    mkdir -p "$(dirname "$root")"
+    mkdir -p "$root"
     started=$(date +%s)
     echo "making a Debian 13 root in $root with debootstrap"
-    unshare -m --propagation private \
-      debootstrap --variant=minbase trixie "$root" "$mirror" >"$root.log" 2>&1 ||
+    # debootstrap leaves the root half made where its path holds a space:
+    # it makes the root at a path of its own, bound onto ROOT.
+    unshare -m --propagation private sh -ec '
+      mount -t tmpfs ut-debian13 /media
+      mkdir /media/debian13-root
+      mount --bind "$1" /media/debian13-root
+      exec debootstrap --variant=minbase trixie /media/debian13-root "$2"' sh "$root" "$mirror" >"$root.log" 2>&1 ||
       { tail -n 20 "$root.log"; echo "debootstrap failed" >&2; return 1; }
     echo "made in $(($(date +%s) - started)) s"
     touch "$root/.made"
