@@ -1,8 +1,9 @@
 # Sourced by the checks that run Debian 13's own tools: a minimal Debian 13
 # root, made once with debootstrap from the mirror that the machine's apt
 # sources name and kept where the caller says (the build folder), so that
-# later runs only bring it up to date. Commands run in it inside a private mount namespace, with /proc, /dev
-# and a /tmp of their own, so that nothing mounted outlives them. Needs root.
+# later runs only bring it up to date. Commands run in it inside a private
+# mount namespace, with /proc, /dev and a /tmp of their own, so that nothing
+# mounted outlives them. Needs root.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/apt-sources.sh"
 # What the checks use in the root: Debian 13's lintian, AppStream and desktop tools,
@@ -46,7 +47,8 @@ ut_debian13_root() {
       mount -t tmpfs ut-debian13 /media
       mkdir /media/debian13-root
       mount --bind "$1" /media/debian13-root
-      exec debootstrap --variant=minbase trixie /media/debian13-root "$2"' sh "$root" "$mirror" >"$root.log" 2>&1 ||
+      exec debootstrap --variant=minbase trixie /media/debian13-root "$2"' \
+      sh "$root" "$mirror" >"$root.log" 2>&1 ||
       { tail -n 20 "$root.log"; echo "debootstrap failed" >&2; return 1; }
     echo "made in $(($(date +%s) - started)) s"
     touch "$root/.made"
