@@ -62,6 +62,8 @@ Auto-Built-Package: debug-symbols
 Build-Ids: ${build_ids}
 Description: debug symbols for ${CPACK_DEBIAN_PACKAGE_NAME}
 ")
+# Folders as dpkg-deb asks for them, whatever the builder's umask.
+execute_process(COMMAND chmod -R u=rwX,go=rX ${tree})
 execute_process(COMMAND find ${tree} -exec touch -h -d @$ENV{SOURCE_DATE_EPOCH} {} +)
 set(ddeb ${CPACK_PACKAGE_DIRECTORY}/${package}_${version}_${architecture}.ddeb)
 execute_process(COMMAND dpkg-deb --root-owner-group -Zxz --build ${tree} ${ddeb}

@@ -23,6 +23,11 @@ if(WIN32)
 else()
   include(${CMAKE_CURRENT_LIST_DIR}/LinuxPackage.cmake)
 endif()
+# The sanitizers' builds are for testing: only a release build makes the
+# packages, which are named as users get them.
+if(UT_SANITIZE)
+  return()
+endif()
 set(CPACK_PACKAGE_NAME 542UpdateTool)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME 542UpdateTool-${PROJECT_VERSION}-${package_system})
@@ -31,5 +36,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "System Update for Tavrio")
 # sha256sum -c reads.
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_UT_SOURCE_DATE_EPOCH ${UT_SOURCE_DATE_EPOCH})
+list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StagedFiles.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageGenerator.cmake)
 include(CPack)

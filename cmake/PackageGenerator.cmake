@@ -7,3 +7,6 @@ endif()
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} ${CPACK_UT_SOURCE_DATE_EPOCH})
 endif()
+# A ZIP entry holds its time as the local time of the machine that packs it:
+# packed in UTC, the same release time reads the same everywhere.
+set(ENV{TZ} UTC)

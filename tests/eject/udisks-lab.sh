@@ -33,17 +33,18 @@ if [ "${1:-}" != --inside ]; then
   for tool in dbus-daemon dbus-run-session udisksctl Xvfb mkfs.ext4 setpriv unshare; do
     command -v "$tool" >/dev/null || skip "no $tool"
   done
-  rm -rf "$work" && mkdir -p "$work" && work=$(realpath "$work")
-  # The lab has a /tmp of its own (see below), so its folder lies elsewhere.
-  [[ "$work/" != /tmp/* ]] || fail "$work lies below /tmp"
+  # The lab's folder holds all that the lab reads once it is inside its
+  # namespaces, open to the user who is not root.
+  rm -rf "$work" && mkdir -p "$work/tests/eject" "$work/tests/support" && work=$(realpath "$work")
   cmake --install "$build" --prefix "$work/installed" >/dev/null
+  cp "$here/copy_as_a_person.py" "$work/tests/eject/"
+  cp "$here/../support/atspi_windows.py" "$work/tests/support/"
+  chmod -R a+rX "$work"
   exec unshare --mount --net --pid --fork --mount-proc --propagation private \
     "${BASH_SOURCE[0]}" --inside "$work"
 fi
 
-work=$2
 images=0
-update=$work/installed/PROG
 completed="Copying was completed."
 advice=" Use the system's Eject or Safely Remove before you pull it out."
 nobody=65534
@@ -52,6 +53,13 @@ nobody=65534
 # rules that udevd reads are one line that runs blkid on the lab's loop
 # devices alone.
 mount -t tmpfs ut-lab-run /run
+# The lab's folder, wherever it lies (below /tmp, which the lab hides, or
+# below a folder closed to the user who is not root), is bound at a place of
+# the lab's own.
+install -d -m 755 /run/ut-lab/work
+mount --bind "$2" /run/ut-lab/work
+work=/run/ut-lab/work
+update=$work/installed/PROG
 # A /tmp of its own: X's lock files there hold process ids of this
 # namespace, which an X server outside would take for stale ones.
 mount -t tmpfs ut-lab-tmp /tmp
@@ -135,7 +143,7 @@ copy_as() {
   rm -rf "$folder" && cp -a "$work/installed" "$folder" && chown -R "$user" "$folder"
   rm -f "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
   if [ "$user" = 0 ]; then
-    dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
+    dbus-run-session -- /usr/bin/python3 "$work/tests/eject/copy_as_a_person.py" "$folder/542UpdateTool" \
       "$work/box.txt" >"$work/session.log" 2>&1
   else
     local home=$work/home-$user
@@ -144,7 +152,7 @@ copy_as() {
     chown "$user" "$work/box.txt" "$work/box.txt.drives" "$work/box.txt.progress"
     setpriv --reuid="$user" --regid="$user" --clear-groups -- \
       env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home" \
-      dbus-run-session -- /usr/bin/python3 "$here/copy_as_a_person.py" "$folder/542UpdateTool" \
+      dbus-run-session -- /usr/bin/python3 "$work/tests/eject/copy_as_a_person.py" "$folder/542UpdateTool" \
       "$work/box.txt" >"$work/session.log" 2>&1
   fi || { cat "$work/session.log" "$work/xvfb.log" >&2; fail "the copy as user $user did not end in a box"; }
   cat "$work/box.txt"

@@ -22,11 +22,15 @@ if [ "${1:-}" != --inside ]; then
   exec unshare --mount --propagation private "${BASH_SOURCE[0]}" --inside "$1" "$(realpath "$2")" "${@:3}"
 fi
 program=$2 work=$3 dlls=("${@:4}")
-image=$work/stick.img mnt=$work/mnt
+# The mount point lies below a /media of the namespace's own, at a path
+# without a space wherever the build lies: Wine's dismount leaves a mount
+# whose path holds a space mounted.
+image=$work/stick.img mnt=/media/ut-wine-x
 drive=$WINEPREFIX/dosdevices/x:
 
 truncate -s 16M "$image"
 mkfs.ext4 -q -F "$image"
+mount -t tmpfs ut-wine-media /media
 mkdir -p "$mnt"
 device=$(losetup -f --show "$image")
 cleanup() {

@@ -13,16 +13,13 @@ deb=$1 work=$2 id=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$work" && mkdir -p "$work"
 
-if ! lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic,experimental \
-  "$deb" >"$work/lintian.log" 2>&1; then
-  cat "$work/lintian.log"; fail "$(lintian --version) finds tags in $deb"
-fi
-
-# The -dbgsym package beside it, lintian-clean as well.
+# The .deb and the -dbgsym package beside it, read together as the packages
+# of one build (so that lintian can tell where the -dbgsym package's
+# documentation link points): every tag shown, of every level.
 ddeb=$(ls "$(dirname "$deb")"/*-dbgsym_*.ddeb 2>/dev/null) || fail "no -dbgsym package beside $deb"
-if ! lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic,experimental \
-  "$ddeb" >"$work/lintian-dbgsym.log" 2>&1; then
-  cat "$work/lintian-dbgsym.log"; fail "$(lintian --version) finds tags in $ddeb"
+if ! lintian --display-info --pedantic --display-experimental --info \
+  --fail-on error,warning,info,pedantic,experimental "$deb" "$ddeb" >"$work/lintian.log" 2>&1; then
+  cat "$work/lintian.log"; fail "$(lintian --version) finds tags in $deb or $ddeb"
 fi
 
 # Qt draws the program's icon, an SVG, through a plugin that no linked library

@@ -1,10 +1,11 @@
 # Sourced by the checks that run Debian 13's own tools: a minimal Debian 13
-# root, made once with debootstrap from the machine's mirror and kept where
-# the caller says (the build folder), so that later runs only bring it up to
-# date. Commands run in it inside a private mount namespace, with /proc, /dev
-# and a /tmp of their own, so that nothing mounted outlives them. Needs root.
+# root, made once with debootstrap from the mirror that the machine's apt
+# sources name and kept where the caller says (the build folder), so that
+# later runs only bring it up to date. Commands run in it inside a private
+# mount namespace, with /proc, /dev and a /tmp of their own, so that nothing
+# mounted outlives them. Needs root.
 
-UT_DEBIAN13_MIRROR=${UT_DEBIAN13_MIRROR:-http://deb.debian.org/debian}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/apt-sources.sh"
 # What the checks use in the root: Debian 13's lintian, AppStream and desktop tools,
 # and an X server to start the installed program on.
 UT_DEBIAN13_TOOLS=(lintian appstream desktop-file-utils man-db file xvfb xauth xdotool)
@@ -27,14 +28,27 @@ ut_debian13_run() {
 # installs the tools (apt-get does nothing when they are there already).
 # A root that debootstrap left half made is made again.
 ut_debian13_root() {
-  local root=$1 started
+  local root=$1 started mirror
   if [ ! -f "$root/.made" ]; then
+    # The mirror is the one that this machine's apt sources name for its own
+    # release, unless UT_DEBIAN13_MIRROR names another.
+    mirror=${UT_DEBIAN13_MIRROR:-$(ut_apt_mirror)}
+    [ -n "$mirror" ] || {
+      echo "the apt sources in /etc/apt name no mirror of this machine's release to make a Debian 13 root from; UT_DEBIAN13_MIRROR may name one" >&2
+      return 1
+    }
     rm -rf "$root"
-    mkdir -p "$(dirname "$root")"
+    mkdir -p "$root"
     started=$(date +%s)
     echo "making a Debian 13 root in $root with debootstrap"
-    unshare -m --propagation private \
-      debootstrap --variant=minbase trixie "$root" "$UT_DEBIAN13_MIRROR" >"$root.log" 2>&1 ||
+    # debootstrap leaves the root half made where its path holds a space:
+    # it makes the root at a path of its own, bound onto ROOT.
+    unshare -m --propagation private sh -ec '
+      mount -t tmpfs ut-debian13 /media
+      mkdir /media/debian13-root
+      mount --bind "$1" /media/debian13-root
+      exec debootstrap --variant=minbase trixie /media/debian13-root "$2"' \
+      sh "$root" "$mirror" >"$root.log" 2>&1 ||
       { tail -n 20 "$root.log"; echo "debootstrap failed" >&2; return 1; }
     echo "made in $(($(date +%s) - started)) s"
     touch "$root/.made"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # reproducible.sh SOURCE_DIR WORK_DIR: the release packages built twice from
 # the same sources, copied to two folders of other names and at other times,
-# without SOURCE_DATE_EPOCH: the 32- and 64-bit ZIPs, the .tar.gz and the
-# .deb, and their SHA-256 sums, come out the same byte for byte.
+# without SOURCE_DATE_EPOCH, the second time in another time zone and with
+# umask 077: the 32- and 64-bit ZIPs, the .tar.gz, the .deb and its -dbgsym
+# package, and their SHA-256 sums, come out the same byte for byte.
 set -euo pipefail
 source_dir=$1 work=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -28,12 +29,15 @@ build() {
 unset SOURCE_DATE_EPOCH
 build first
 sleep 1
-build second-copy-elsewhere
+(
+  umask 077
+  TZ=Pacific/Kiritimati build second-copy-elsewhere
+)
 
 packages=$(cd "$work/first-packages" && ls)
 [ "$packages" = "$(cd "$work/second-copy-elsewhere-packages" && ls)" ] ||
   fail "the two builds made other packages: $(ls "$work"/*-packages)"
-for kind in .zip .tar.gz .deb; do
+for kind in .zip .tar.gz .deb .ddeb; do
   grep -q -- "$kind\$" <<<"$packages" || fail "no $kind package among: $packages"
 done
 different=

@@ -48,7 +48,9 @@ env -u DISPLAY unshare -m --propagation private sh -ec '
   exec dbus-run-session -- /usr/bin/python3 "$1/wayland_copy.py" "$3/folder" "$2" "$4"' \
   sh "$here" "$stick" "$work" "$protocol" 2> >(grep -v 'fd limit\|dbus-daemon\|SpiRegistry' >&2)
 
-# Qt drew the window through Wayland itself, not through an X server.
-grep -q 'xdg_toplevel@[0-9]*\.set_title("System Update for Tavrio")' "$protocol" ||
+# Qt drew the window through Wayland itself, not through an X server. The
+# protocol log names the object xdg_toplevel@N (libwayland 1.21, Debian 12)
+# or xdg_toplevel#N (1.23, Debian 13).
+grep -q 'xdg_toplevel[@#][0-9]*\.set_title("System Update for Tavrio")' "$protocol" ||
   fail "the program set no Wayland toplevel title 'System Update for Tavrio'"
 echo "on Wayland: the main window has its title, the list shows the stick and Copy completes"

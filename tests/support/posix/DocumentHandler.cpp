@@ -46,10 +46,16 @@ DocumentHandler::DocumentHandler(const std::wstring& extension, const std::wstri
                                           {"BROWSER", std::string("false")}})
         impl_->variables.emplace_back(variable, value);
     if (program.empty()) return;
+    // xdg-open takes the Exec line's first word, split at spaces, for the
+    // program: wherever the build lies, the entry names it through a link to
+    // its folder in the test's folder, whose path holds no space.
+    const fs::path path = platform::utf8::FromWide(program);
+    const fs::path folder = impl_->folder.Path() / "program";
+    fs::create_directory_symlink(path.parent_path(), folder);
+    const fs::path handler = folder / path.filename();
     std::ofstream application(data / "applications" / entry);
     application << "[Desktop Entry]\nType=Application\nName=" << platform::utf8::FromWide(progId)
-                << "\nExec=" << platform::utf8::FromWide(program) << " %f\nMimeType=" << type
-                << ";\n";
+                << "\nExec=" << handler.string() << " %f\nMimeType=" << type << ";\n";
     std::ofstream defaults(config / "mimeapps.list");
     defaults << "[Default Applications]\n" << type << "=" << entry << "\n";
     registered_ = !type.empty() && application.flush() && defaults.flush();
