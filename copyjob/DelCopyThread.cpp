@@ -138,6 +138,9 @@ CDelCopyThread::Failure CDelCopyThread::BeginUpdate(const platform::Destination&
     const UpdateCheck check = CheckUpdate(m_strUpdateFolder, m_strFileList, total, destination);
     if (check.result != CR_OK) return {check.result, check.slot};
     if (!destination.RemoveFile(kManifestName)) return {CR_DST_OPEN, 0};
+    // A cut after this point must not find the old name holding new bytes:
+    // the manifest's copy may take the very clusters the removal freed.
+    if (!destination.FlushFolderOf(kManifestName)) return {CR_IO_ERROR, 0};
     return {CopyManifest(destination), 0};
 }
 
@@ -166,7 +169,7 @@ CopyResult CDelCopyThread::CopyListedFile(const platform::Destination& destinati
 
 // Every file read back from the medium once the last one is written (a stick
 // that wraps around has by then overwritten earlier files), then the manifest
-// renamed into place and the root flushed. The read-back goes through the
+// renamed into place and the rename flushed. The read-back goes through the
 // held root, so a medium that goes meanwhile shows in the check after the
 // rename, which then takes this run's manifest away again.
 CDelCopyThread::Failure CDelCopyThread::CommitUpdate(const platform::Destination& destination,
@@ -180,7 +183,9 @@ CDelCopyThread::Failure CDelCopyThread::CommitUpdate(const platform::Destination
     }
     if (!destination.RenameFile(m_strManifestCopy, kManifestName)) return {CR_IO_ERROR, 0};
     m_strManifestCopy.clear();
-    if (!destination.FlushRoot() || !destination.StillHeld()) {
+    // The run reports success only once a cut can no longer take the
+    // manifest's name away again.
+    if (!destination.FlushFolderOf(kManifestName) || !destination.StillHeld()) {
         // The manifest just put in place is this run's own.
         destination.RemoveFile(kManifestName);
         return {CR_IO_ERROR, 0};

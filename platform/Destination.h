@@ -80,8 +80,10 @@ public:
     // Gives the regular file from the name to, replacing a regular file of
     // that name; false, and nothing changed, otherwise.
     bool RenameFile(const std::wstring& from, const std::wstring& to) const;
-    // What was renamed or removed in the root folder reaches the medium.
-    bool FlushRoot() const;
+    // What was made, renamed or removed in the folder that holds the name (the
+    // root for a name without folder parts) reaches the medium; false when
+    // the medium did not take it.
+    bool FlushFolderOf(const std::wstring& name) const;
     // The volume held now; its root is empty while nothing is held.
     HeldVolume Volume() const;
 

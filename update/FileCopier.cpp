@@ -46,12 +46,14 @@ CopyResult CopyUpdateFile(const std::wstring& source, const platform::Destinatio
     if (!buffer) return CR_NO_BUFFER;
     try {
         CopyBytes(from, to, buffer.get());
-        return CR_OK;
     } catch (const platform::FileError& error) {
         // Both files are closed quietly as they go out of scope; what was
         // written stays on the destination.
         return error.Cause() == platform::FileErrorCause::DiskFull ? CR_DISK_FULL : CR_IO_ERROR;
     }
+    // A cut after this point must find the file whole under its name, and the
+    // next file's writes must not reach the medium before this file's entry.
+    return destination.FlushFolderOf(name) ? CR_OK : CR_IO_ERROR;
 }
 
 CopyResult ReadBackUpdateFile(const std::wstring& source, const platform::Destination& destination,

@@ -14,11 +14,12 @@ class Destination;
 enum class CopyCreation { ReplaceExisting, NameMustBeFree };
 
 // CR_OK once the file of that name beneath the destination holds the
-// source's bytes, flushed to the medium and closed; else CR_SRC_OPEN,
-// CR_DST_OPEN (a link, a folder, a device or a file on another volume
-// there included), CR_NO_BUFFER, CR_DISK_FULL (the medium full, or without
-// room for another file) or CR_IO_ERROR. A destination written in part
-// stays behind.
+// source's bytes, closed, and flushed to the medium with its entry in its
+// folder; else CR_SRC_OPEN, CR_DST_OPEN (a link, a folder, a device or a
+// file on another volume there included), CR_NO_BUFFER, CR_DISK_FULL (the
+// medium full, or without room for another file) or CR_IO_ERROR (a flush
+// the medium did not take included). A destination written in part stays
+// behind.
 CopyResult CopyUpdateFile(const std::wstring& source, const platform::Destination& destination,
                           const std::wstring& name,
                           CopyCreation creation = CopyCreation::ReplaceExisting);

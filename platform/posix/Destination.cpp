@@ -298,7 +298,13 @@ bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) c
     return ::renameat(fromFolder.Get(), fromLast.c_str(), toFolder.Get(), toLast.c_str()) == 0;
 }
 
-bool Destination::FlushRoot() const { return ::fsync(impl_->root.Get()) == 0; }
+// A file's own fsync need not carry its folder's entry (on vfat it writes
+// the short entry only, not the long-name entries before it nor a cluster
+// the folder grew by), and a removal or rename touches the folder alone.
+bool Destination::FlushFolderOf(const std::wstring& name) const {
+    const auto folder = impl_->ParentOf(name).first;
+    return folder.Get() != kNoFd && ::fsync(folder.Get()) == 0;
+}
 
 system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access access,
                                              FileErrorCause& failure) const {

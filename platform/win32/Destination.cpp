@@ -376,12 +376,41 @@ bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) c
                           kFileRenameInformation) >= 0;
 }
 
-bool Destination::FlushRoot() const {
-    // Folders take no flush on every file system (FAT refuses it); a
-    // removable drive then writes its folders through, as Windows mounts it
-    // for quick removal.
-    ::FlushFileBuffers(impl_->root.Get());
-    return true;
+namespace {
+
+// A folder handle the file system will not flush: opened without the right to
+// write (a held root that was opened for reading only), or a file system
+// that flushes no folders.
+bool FolderFlushRefused(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION ||
+           error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED;
+}
+
+// The whole volume flushed through its device (\\.\E:), which only an
+// administrator may open for writing. Without that right nothing more can be
+// asked: a removable drive, which Windows mounts for quick removal, has then
+// written its folders through already.
+bool FlushVolumeOf(const std::wstring& root) {
+    const OwnedHandle volume(::CreateFileW((L"\\\\.\\" + root.substr(0, 2)).c_str(), GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    if (!volume.Valid()) return true;
+    return ::FlushFileBuffers(volume.Get()) != FALSE;
+}
+
+}  // namespace
+
+// FlushFileBuffers on a folder handle that may write (FILE_ADD_FILE, as the
+// root and the folders of names are opened) flushes that folder's entries.
+// Measured under Wine 8: it calls fsync on the folder's Unix descriptor
+// (exfat-fuse then writes its allocation bitmap and fsyncs the device); a
+// folder handle opened for reading only gets ERROR_ACCESS_DENIED and no
+// fsync; the volume handle \\.\E: gets fsync on the block device.
+bool Destination::FlushFolderOf(const std::wstring& name) const {
+    const auto [folder, last] = impl_->ParentOf(name);
+    if (!folder.Valid()) return false;
+    if (::FlushFileBuffers(folder.Get())) return true;
+    return FolderFlushRefused(::GetLastError()) && FlushVolumeOf(impl_->path);
 }
 
 system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access access,

@@ -13,7 +13,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "copyjob/CopyMessages.h"
@@ -746,6 +748,98 @@ TEST(CopyJobRunTest, TheReadBackSeesPastABlockDevicesCache) {
     EXPECT_EQ(posts, (std::vector<Post>{Progress(250, L"verup.inf"), Progress(500, L"a.bin"),
                                         Done(CR_IO_ERROR, L"verup.inf")}));
     EXPECT_EQ(FilesBelow(drive), std::set<std::string>{"a.bin"});
+}
+#endif
+
+#ifdef UT_FUSE_MEDIA
+// The FUSE test medium in the given modes on a new media folder, for one
+// test; unmounted and its server ended at destruction.
+class FuseStick {
+public:
+    explicit FuseStick(const std::vector<std::string>& flags)
+        : drive_(testing_support::NewMediaFolder()),
+          server_(drive_.empty() ? 0 : testing_support::StartFuseMedium(drive_, flags, 1 << 20)) {}
+    ~FuseStick() {
+        if (server_ == 0) return;
+        ::umount2(drive_.c_str(), MNT_DETACH);
+        testing_support::KillFuseServer(server_);
+    }
+    FuseStick(const FuseStick&) = delete;
+    FuseStick& operator=(const FuseStick&) = delete;
+
+    bool Mounted() const { return server_ != 0; }
+    const fs::path& Drive() const { return drive_; }
+
+private:
+    fs::path drive_;
+    pid_t server_;
+};
+
+// A stick that holds an earlier update and cannot flush a folder: the removal
+// of the earlier verup.inf never reaches the medium, so nothing of the new
+// update may be written. The run fails in the manifest's step, and the
+// earlier update's files and the user's own stay as they were.
+TEST(CopyJobRunTest, AFolderFlushTheStickRefusesFailsTheRunBeforeAnyWrite) {
+    testing_support::TempFolder temp;
+    const FuseStick stick({"--failing-folder-flush"});
+    UT_SKIP_UNLESS(stick.Mounted(), "no FUSE test medium; that needs root");
+    const fs::path& drive = stick.Drive();
+    const Folders folders{temp.Path() / "PROG", drive};
+    fs::create_directories(folders.update);
+    WriteManifest(folders, NameRecord("a.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(5000));
+    WriteBytes(drive / "a.bin", "the earlier update file");
+    WriteBytes(drive / "user.txt", "the user's own");
+    WriteBytes(drive / "verup.inf", "the earlier update");
+
+    CDelCopyThread job;
+    const auto posts = Decode(RunJob(job, testing_support::FolderText(drive),
+                                     testing_support::FolderText(folders.update)));
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"verup.inf"));
+    EXPECT_EQ(ContentsBelow(drive),
+              (std::map<std::string, std::string>{{"a.bin", "the earlier update file"},
+                                                  {"user.txt", "the user's own"}}));
+}
+
+// What a run over an earlier update asks of the stick, in order: the removal
+// of the earlier verup.inf flushed before the manifest's copy is made (which
+// may take the clusters the removal freed), each file flushed with its folder
+// before the next is made, and the rename flushed before the run ends. A
+// medium may keep any part of what it took between two flushes, so each flush
+// guards a cut.
+TEST(CopyJobRunTest, EachStepReachesTheStickBeforeTheNextBegins) {
+    testing_support::TempFolder temp;
+    const fs::path journal = temp.Path() / "journal";
+    const FuseStick stick({"--journal", journal});
+    UT_SKIP_UNLESS(stick.Mounted(), "no FUSE test medium; that needs root");
+    const fs::path& drive = stick.Drive();
+    const Folders folders{temp.Path() / "PROG", drive};
+    fs::create_directories(folders.update / "sub");
+    fs::create_directories(drive / "sub");
+    WriteManifest(folders, NameRecord("a.bin") + NameRecord("sub\\b.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(5000));
+    WriteBytes(folders.update / "sub" / "b.bin", PatternBytes(300));
+    WriteBytes(drive / "verup.inf", "the earlier update");
+    const std::size_t before = FilesBelow(drive).size();  // one "create" line each
+
+    CDelCopyThread job;
+    const auto posts = Decode(RunJob(job, testing_support::FolderText(drive),
+                                     testing_support::FolderText(folders.update)));
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back(), Done(CR_OK));
+    std::istringstream lines(testing_support::ReadBytes(journal));
+    std::vector<std::string> asked;
+    for (std::string line; std::getline(lines, line);)
+        asked.push_back(std::regex_replace(line, std::regex("VU[0-9A-F]{6}\\.TMP"), "VU.TMP"));
+    ASSERT_GE(asked.size(), before);
+    asked.erase(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(asked, (std::vector<std::string>{"unlink /verup.inf", "fsyncdir /",                //
+                                               "create /VU.TMP", "fsync /VU.TMP", "fsyncdir /",  //
+                                               "create /a.bin", "fsync /a.bin", "fsyncdir /",    //
+                                               "create /sub/b.bin", "fsync /sub/b.bin",
+                                               "fsyncdir /sub",  //
+                                               "rename /VU.TMP /verup.inf", "fsyncdir /"}));
 }
 #endif
 

@@ -107,7 +107,7 @@ TEST(DestinationTest, RemovesAndRenamesRegularFilesOnly) {
     EXPECT_EQ(ReadBytes(temp.Path() / "b.bin"), "a");
     EXPECT_TRUE(destination.RenameFile(L"b.bin", L"c.bin"));
     EXPECT_EQ(ReadBytes(temp.Path() / "c.bin"), "a");
-    EXPECT_TRUE(destination.FlushRoot());
+    EXPECT_TRUE(destination.FlushFolderOf(L"c.bin"));
 
     EXPECT_TRUE(destination.RemoveFile(L"c.bin"));
     EXPECT_FALSE(fs::exists(temp.Path() / "c.bin"));

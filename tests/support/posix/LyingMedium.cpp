@@ -1,6 +1,7 @@
 // Media that fail the way some USB sticks do: a small FUSE file system in
 // memory. Usage:
-//   ut_lying_medium [--wrap] [--kernel-cache] [--slow-open NAME=MS] CAPACITY MOUNTPOINT
+//   ut_lying_medium [--wrap] [--kernel-cache] [--slow-open NAME=MS] [--failing-folder-flush]
+//                   [--journal FILE] CAPACITY MOUNTPOINT
 // (stays in the foreground; unmounting it ends it). The modes:
 // - lying (the default): a fake-capacity stick that takes every write but
 //   keeps only its first CAPACITY bytes as written; whatever is written beyond
@@ -20,6 +21,13 @@
 // - --slow-open NAME=MS: opening or creating a file whose base name is NAME
 //   takes MS milliseconds, so that a test knows what happens between two
 //   files. The server does one request at a time: the whole medium waits.
+// - --failing-folder-flush: a flush of a folder fails (EIO) while a file's
+//   works, as on a stick that cannot write the folder's entries back: what a
+//   removal or rename changed there never reaches the medium.
+// - --journal FILE: each request that makes, removes or renames a name or
+//   flushes a file or folder becomes a line of FILE as it arrives
+//   ("create /a.bin", "fsync /a.bin", "fsyncdir /", "unlink /verup.inf",
+//   "rename /old /new"), so that a test sees in what order a run asked.
 // - --block-device DEVICE IMAGE: served over a block device, as ntfs-3g and
 //   exfat-fuse serve a stick (mounted as fuseblk; root): file data is placed
 //   in clusters of DEVICE (CAPACITY bytes of it) and read and written through
@@ -38,6 +46,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -75,6 +84,14 @@ std::vector<unsigned char> device;
 std::size_t nextCluster = 0;
 
 bool writebackCache = false;
+bool failingFolderFlush = false;
+std::FILE* journal = nullptr;
+
+void Note(const char* request, const char* path, const char* to = nullptr) {
+    if (!journal) return;
+    std::fprintf(journal, to ? "%s %s %s\n" : "%s %s\n", request, path, to);
+    std::fflush(journal);
+}
 
 // Block-device mode: the device, read and written through its cache, and the
 // image file behind it.
@@ -248,6 +265,7 @@ int Create(const char* path, mode_t, fuse_file_info*) {
     if (!HasFolderParent(path)) return -ENOENT;
     Node& node = nodes[path];
     if (node.folder) return -EISDIR;
+    Note("create", path);
     return 0;
 }
 
@@ -288,6 +306,7 @@ int Unlink(const char* path) {
     if (!node) return -ENOENT;
     Resize(*node, 0);
     nodes.erase(path);
+    Note("unlink", path);
     return 0;
 }
 
@@ -303,11 +322,20 @@ int Rename(const char* from, const char* to, unsigned int) {
     if (!node || Find(to) || node->folder) return -EINVAL;
     nodes[to] = std::move(*node);
     nodes.erase(from);
+    Note("rename", from, to);
     return 0;
 }
 
 int Accept(const char*, fuse_file_info*) { return 0; }
-int AcceptSync(const char*, int, fuse_file_info*) { return 0; }
+int SyncFile(const char* path, int datasync, fuse_file_info* file) {
+    Note("fsync", path);
+    return deviceFd >= 0 ? FlushAndSpoil(path, datasync, file) : 0;
+}
+
+int SyncFolder(const char* path, int, fuse_file_info*) {
+    Note("fsyncdir", path);
+    return failingFolderFlush ? -EIO : 0;
+}
 int AcceptMode(const char*, mode_t, fuse_file_info*) { return 0; }
 int AcceptOwner(const char*, uid_t, gid_t, fuse_file_info*) { return 0; }
 int AcceptTimes(const char*, const timespec[2], fuse_file_info*) { return 0; }
@@ -329,7 +357,8 @@ void* Init(fuse_conn_info* connection, fuse_config*) {
 int Usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--wrap] [--kernel-cache] [--slow-open NAME=MS] "
-                 "[--block-device DEVICE IMAGE] CAPACITY MOUNTPOINT\n",
+                 "[--failing-folder-flush] [--journal FILE] [--block-device DEVICE IMAGE] "
+                 "CAPACITY MOUNTPOINT\n",
                  program);
     return 2;
 }
@@ -352,6 +381,11 @@ int main(int argc, char** argv) {
             if (equals == std::string::npos) return Usage(argv[0]);
             slowName = rule.substr(0, equals);
             slowOpen = std::chrono::milliseconds(std::atoi(rule.c_str() + equals + 1));
+        } else if (flag == "--failing-folder-flush") {
+            failingFolderFlush = true;
+        } else if (flag == "--journal" && arg + 1 < argc) {
+            journal = std::fopen(argv[++arg], "w");
+            if (!journal) return Usage(argv[0]);
         } else if (flag == "--block-device" && arg + 2 < argc) {
             const std::string device = argv[++arg];
             deviceFd = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
@@ -386,7 +420,8 @@ int main(int argc, char** argv) {
     operations.rename = Rename;
     operations.flush = Accept;
     operations.release = Accept;
-    operations.fsync = deviceFd >= 0 ? FlushAndSpoil : AcceptSync;
+    operations.fsync = SyncFile;
+    operations.fsyncdir = SyncFolder;
     operations.chmod = AcceptMode;
     operations.chown = AcceptOwner;
     operations.utimens = AcceptTimes;
