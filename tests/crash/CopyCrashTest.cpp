@@ -113,6 +113,13 @@ bool PutBytes(const fs::path& file, const std::string& bytes) {
 
 enum class Holds { NoMark, OldUpdate, NewUpdate, Broken };
 
+void PrintTo(Holds holds, std::ostream* out) {
+    *out << (holds == Holds::NoMark      ? "no verup.inf"
+             : holds == Holds::OldUpdate ? "the old update"
+             : holds == Holds::NewUpdate ? "the new update"
+                                         : "a broken stick");
+}
+
 struct Verdict {
     Holds holds = Holds::Broken;
     bool repaired = false;  // fsck had to repair the file system first
@@ -209,29 +216,51 @@ bool CheckExFat(const std::string& file, Verdict& verdict) {
     return false;
 }
 
-// A rebuilt stick's image, written to the file behind the loop device,
-// checked (and repaired where needed) by the file system's own fsck, mounted
-// read-only at mountPoint and judged.
-Verdict Judge(StickFileSystem fileSystem, const std::string& rebuilt, const fs::path& image,
-              const testing_support::LoopDevice& device, const fs::path& mountPoint) {
-    Verdict verdict;
-    if (!PutBytes(image, rebuilt)) return verdict;
-    const bool ext4 = fileSystem == StickFileSystem::Ext4;
-    if (!(ext4 ? CheckExt4(image.string(), verdict) : CheckExFat(image.string(), verdict)))
-        return verdict;
-    const std::string mount = ext4 ? "mount -t ext4 -o ro,noload " : "mount.exfat-fuse -o ro ";
-    if (!device.Flush() ||
-        testing_support::ExitCodeOf(mount + device.Device() + " " + mountPoint.string()) != 0) {
-        verdict.why = "it does not mount";
+// Where rebuilt sticks are judged: an image file with a loop device over it
+// and a folder to mount it at.
+class JudgingBench {
+public:
+    // The loop device takes the size of its file when it is set up.
+    JudgingBench(StickFileSystem fileSystem, const fs::path& work, const std::string& name,
+                 std::uint64_t imageBytes)
+        : fileSystem_(fileSystem),
+          image_(work / (name + ".img")),
+          mountPoint_(work / name),
+          device_((PutBytes(image_, std::string(imageBytes, '\0')), image_)) {
+        fs::create_directories(mountPoint_);
+    }
+
+    bool Ready() const { return !device_.Device().empty(); }
+
+    // The rebuilt image written to the file behind the loop device, checked
+    // (and repaired where needed) by the file system's own fsck, mounted
+    // read-only and judged.
+    Verdict Judge(const std::string& rebuilt) const {
+        Verdict verdict;
+        if (!PutBytes(image_, rebuilt)) return verdict;
+        const bool ext4 = fileSystem_ == StickFileSystem::Ext4;
+        if (!(ext4 ? CheckExt4(image_.string(), verdict) : CheckExFat(image_.string(), verdict)))
+            return verdict;
+        const std::string mount = ext4 ? "mount -t ext4 -o ro,noload " : "mount.exfat-fuse -o ro ";
+        if (!device_.Flush() || testing_support::ExitCodeOf(mount + device_.Device() + " " +
+                                                            mountPoint_.string()) != 0) {
+            verdict.why = "it does not mount";
+            return verdict;
+        }
+        const Verdict judged = JudgeMounted(mountPoint_);
+        verdict.holds = judged.holds;
+        verdict.why = judged.why;
+        if (::umount2(mountPoint_.c_str(), 0) != 0)
+            ADD_FAILURE() << "umount " << mountPoint_.string() << ": " << std::strerror(errno);
         return verdict;
     }
-    const Verdict judged = JudgeMounted(mountPoint);
-    verdict.holds = judged.holds;
-    verdict.why = judged.why;
-    if (::umount2(mountPoint.c_str(), 0) != 0)
-        ADD_FAILURE() << "umount " << mountPoint.string() << ": " << std::strerror(errno);
-    return verdict;
-}
+
+private:
+    StickFileSystem fileSystem_;
+    fs::path image_;
+    fs::path mountPoint_;
+    testing_support::LoopDevice device_;
+};
 
 // A 64-bit FNV-1a hash of the bytes.
 std::uint64_t Hash(const std::string& bytes) {
@@ -262,22 +291,16 @@ struct Figures {
 // Every state rebuilt, and those that differ mounted and judged, one at a
 // time: a mount helper started while another stick's file is open would keep
 // that stick busy.
-Figures JudgeStates(StickFileSystem fileSystem, const fs::path& work, const std::string& base,
+Figures JudgeStates(const JudgingBench& bench, const std::string& base,
                     const crash::Recording& recording,
                     const std::vector<crash::StickState>& states) {
     Figures figures;
     figures.states = states.size();
-    const fs::path image = work / "state.img";
-    const fs::path mountPoint = work / "judged";
-    fs::create_directories(mountPoint);
-    if (!PutBytes(image, base)) return figures;
-    const testing_support::LoopDevice device(image);
-    if (device.Device().empty()) return figures;
     std::unordered_set<std::uint64_t> seen;
     for (const crash::StickState& state : states) {
         const std::string rebuilt = crash::Rebuild(base, recording, state);
         if (!seen.insert(Hash(TouchedPages(rebuilt, recording))).second) continue;
-        const Verdict verdict = Judge(fileSystem, rebuilt, image, device, mountPoint);
+        const Verdict verdict = bench.Judge(rebuilt);
         ++figures.distinct;
         figures.repaired += verdict.repaired ? 1 : 0;
         ++figures.holding[verdict.holds];
@@ -288,28 +311,55 @@ Figures JudgeStates(StickFileSystem fileSystem, const fs::path& work, const std:
     return figures;
 }
 
-// The copy job run as the progress dialog runs it; calls atDone when its
-// WM_COPY_DONE arrives and returns its result.
-std::int32_t RunCopyJob(const fs::path& stick, const fs::path& update,
-                        const std::function<void()>& atDone) {
+struct JobEnd {
+    std::int32_t result = -1;
+    platform::EjectAnswer eject = platform::EjectAnswer::NoWay;
+};
+
+// The copy job run as the progress dialog runs it; atDone is called when its
+// WM_COPY_DONE arrives.
+JobEnd RunCopyJob(const fs::path& stick, const fs::path& update,
+                  const std::function<void()>& atDone) {
     CDelCopyThread job;
     testing_support::PostTarget target;
     EXPECT_TRUE(job.Start());
     EXPECT_TRUE(job.RequestRun(target.Handle(), testing_support::FolderText(stick),
                                testing_support::FolderText(update)));
-    std::int32_t result = -1;
+    JobEnd end;
     testing_support::PostedMessage message;
     while (target.Next(message, 20000)) {
         if (message.message != WM_COPY_DONE) continue;
         atDone();
-        result = static_cast<std::int32_t>(message.wParam);
+        end.result = static_cast<std::int32_t>(message.wParam);
         break;
     }
     EXPECT_TRUE(testing_support::WaitUntil([&] { return !job.m_bBusy; }, std::chrono::seconds(5),
                                            std::chrono::milliseconds(5)));
     job.Stop();
-    return result;
+    end.eject = job.m_ejectAnswer;
+    return end;
 }
+
+// A memory file system mounted on a folder for the object's lifetime.
+class MemoryFolder {
+public:
+    explicit MemoryFolder(fs::path folder) : folder_(std::move(folder)) {
+        fs::create_directories(folder_);
+        mounted_ = ::mount("ut-crash", folder_.c_str(), "tmpfs", 0, "size=256m") == 0;
+        EXPECT_TRUE(mounted_) << "tmpfs on " << folder_.string() << ": " << std::strerror(errno);
+    }
+    ~MemoryFolder() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    MemoryFolder(const MemoryFolder&) = delete;
+    MemoryFolder& operator=(const MemoryFolder&) = delete;
+
+    bool Mounted() const { return mounted_; }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+};
 
 class CopyCrashTest : public testing::TestWithParam<StickFileSystem> {};
 
@@ -325,60 +375,54 @@ TEST_P(CopyCrashTest, EveryStateACutCanLeaveHoldsOneWholeUpdateOrNone) {
     // cannot, since the user's file is held open.
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/run/ut-no-system-bus", 1);
     const fs::path work = temp.Path() / "work";
-    fs::create_directories(work);
-    ASSERT_EQ(::mount("ut-crash", work.c_str(), "tmpfs", 0, "size=256m"), 0)
-        << std::strerror(errno);
-    {
-        testing_support::RecordedStick stick(work, stickFolder, fileSystem, kStickBytes);
-        ASSERT_TRUE(stick.Mounted());
-        WriteFiles(stickFolder, OldUpdate().files);
-        testing_support::WriteBytes(stickFolder / kUsersFile, UsersBytes());
-        ASSERT_TRUE(stick.StartRecording());
+    const MemoryFolder workInMemory(work);
+    ASSERT_TRUE(workInMemory.Mounted());
+    testing_support::RecordedStick stick(work, stickFolder, fileSystem, kStickBytes);
+    ASSERT_TRUE(stick.Mounted());
+    WriteFiles(stickFolder, OldUpdate().files);
+    testing_support::WriteBytes(stickFolder / kUsersFile, UsersBytes());
+    ASSERT_TRUE(stick.StartRecording());
 
-        const fs::path update = temp.Path() / "PROG";
-        fs::create_directories(update);
-        WriteFiles(update, NewUpdate().files);
-        std::ifstream usersFileHeld(stickFolder / kUsersFile);
-        std::uintmax_t atDone = 0;
-        EXPECT_EQ(RunCopyJob(stickFolder, update, [&] { atDone = stick.RecordLength(); }), CR_OK);
-        usersFileHeld.close();
-        ASSERT_TRUE(stick.Unmount());
+    const fs::path update = temp.Path() / "PROG";
+    fs::create_directories(update);
+    WriteFiles(update, NewUpdate().files);
+    std::ifstream usersFileHeld(stickFolder / kUsersFile);
+    std::uintmax_t recordAtDone = 0;
+    const JobEnd end =
+        RunCopyJob(stickFolder, update, [&] { recordAtDone = stick.RecordLength(); });
+    usersFileHeld.close();
+    EXPECT_EQ(end.result, CR_OK);
+    EXPECT_EQ(end.eject, platform::EjectAnswer::InUse) << "the held file keeps the stick in";
+    ASSERT_TRUE(stick.Unmount());
 
-        const std::vector<testing_support::DeviceEvent> events = stick.Events();
-        const crash::Recording recording = crash::SplitIntoUnits(events);
-        const std::string base = testing_support::ReadBytes(stick.Base());
-        ASSERT_EQ(crash::Rebuild(base, recording, crash::PrefixState(recording.units.size(), "")),
-                  testing_support::ReadBytes(stick.Image()))
-            << "the record with every write is the image the device holds";
+    const crash::Recording recording = crash::SplitIntoUnits(stick.Events());
+    const std::string base = testing_support::ReadBytes(stick.Base());
+    ASSERT_EQ(crash::Rebuild(base, recording, crash::PrefixState(recording.units.size(), "")),
+              testing_support::ReadBytes(stick.Image()))
+        << "the record with every write is the image the device holds";
 
-        const std::vector<crash::StickState> states = crash::CrashStates(recording, {});
-        Figures figures = JudgeStates(fileSystem, work, base, recording, states);
-        std::cout << NameOf(fileSystem) << ": " << recording.writes << " writes and "
-                  << recording.flushes << " flushes recorded (" << recording.units.size()
-                  << " page units in " << recording.intervalStart.size() - 1
-                  << " flush intervals); " << figures.states << " states rebuilt, "
-                  << figures.distinct << " distinct ones mounted and judged (" << figures.repaired
-                  << " repaired by fsck first): " << figures.holding[Holds::NoMark]
-                  << " without verup.inf, " << figures.holding[Holds::OldUpdate]
-                  << " the old update, " << figures.holding[Holds::NewUpdate] << " the new update, "
-                  << figures.broken.size() << " broken\n";
-        for (std::size_t i = 0; i < figures.broken.size() && i < 10; ++i)
-            ADD_FAILURE() << NameOf(fileSystem) << " stick after a cut at " << figures.broken[i];
+    const JudgingBench bench(fileSystem, work, "judged", kStickBytes);
+    ASSERT_TRUE(bench.Ready());
+    Figures figures = JudgeStates(bench, base, recording, crash::CrashStates(recording, {}));
+    std::cout << NameOf(fileSystem) << ": " << recording.writes << " writes and "
+              << recording.flushes << " flushes recorded (" << recording.units.size()
+              << " page units in " << recording.intervalStart.size() - 1 << " flush intervals); "
+              << figures.states << " states rebuilt, " << figures.distinct
+              << " distinct ones mounted and judged (" << figures.repaired
+              << " repaired by fsck first): " << figures.holding[Holds::NoMark]
+              << " without verup.inf, " << figures.holding[Holds::OldUpdate] << " the old update, "
+              << figures.holding[Holds::NewUpdate] << " the new update, " << figures.broken.size()
+              << " broken\n";
+    for (std::size_t i = 0; i < figures.broken.size() && i < 10; ++i)
+        ADD_FAILURE() << NameOf(fileSystem) << " stick after a cut at " << figures.broken[i];
 
-        // When the job reports its end, what the medium has been told to keep
-        // is the whole new update, though the stick could not be ejected.
-        const std::size_t flushedAtDone = crash::FlushedUnits(stick.Events(atDone));
-        const fs::path atDoneImage = work / "at-done.img";
-        testing_support::WriteBytes(atDoneImage, base);
-        const testing_support::LoopDevice atDoneDevice(atDoneImage);
-        fs::create_directories(work / "at-done");
-        const Verdict atEnd = Judge(
-            fileSystem, crash::Rebuild(base, recording, crash::PrefixState(flushedAtDone, "")),
-            atDoneImage, atDoneDevice, work / "at-done");
-        EXPECT_EQ(atEnd.holds, Holds::NewUpdate)
-            << "the medium when the job reported its end: " << atEnd.why;
-    }
-    ::umount2(work.c_str(), MNT_DETACH);
+    // When the job reports its end, what the medium has been told to keep is
+    // the whole new update, though the stick could not be ejected.
+    const std::size_t flushedAtDone = crash::FlushedUnits(stick.Events(recordAtDone));
+    const Verdict atDone =
+        bench.Judge(crash::Rebuild(base, recording, crash::PrefixState(flushedAtDone, "")));
+    EXPECT_EQ(atDone.holds, Holds::NewUpdate)
+        << "the medium when the job reported its end: " << atDone.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sticks, CopyCrashTest,
