@@ -7,7 +7,6 @@
 // and the user's own file as it was. The state of the medium when the job
 // reports its end must hold the whole new update. Root: real mounts in a
 // private mount namespace.
-#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +57,7 @@ std::string Varied(std::size_t count, char salt) {
     return bytes;
 }
 
-// An update: its manifest's bytes first, as verup.inf, then its files.
+// An update as it stands on a stick: verup.inf and the files it names.
 struct Update {
     Files files;
     const std::string& Manifest() const { return files.at("verup.inf"); }
@@ -88,27 +87,9 @@ void WriteFiles(const fs::path& folder, const Files& files) {
 
 // A file's bytes, or none when the name is free.
 std::optional<std::string> BytesAt(const fs::path& file) {
-    const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        return "(" + std::string(std::strerror(errno)) + ")";
-    }
-    std::string bytes;
-    char buffer[65536];
-    ssize_t got = 0;
-    while ((got = ::read(handle, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    ::close(handle);
-    return got < 0 ? "(unreadable)" : bytes;
-}
-
-bool PutBytes(const fs::path& file, const std::string& bytes) {
-    const int handle = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const bool put = handle >= 0 && ::write(handle, bytes.data(), bytes.size()) ==
-                                        static_cast<ssize_t>(bytes.size());
-    if (handle >= 0) ::close(handle);
-    EXPECT_TRUE(put) << file.string();
-    return put;
+    std::error_code error;
+    if (!fs::exists(file, error)) return std::nullopt;
+    return testing_support::ReadBytes(file);
 }
 
 enum class Holds { NoMark, OldUpdate, NewUpdate, Broken };
@@ -226,7 +207,7 @@ public:
         : fileSystem_(fileSystem),
           image_(work / (name + ".img")),
           mountPoint_(work / name),
-          device_((PutBytes(image_, std::string(imageBytes, '\0')), image_)) {
+          device_((testing_support::WriteBytes(image_, std::string(imageBytes, '\0')), image_)) {
         fs::create_directories(mountPoint_);
     }
 
@@ -237,7 +218,7 @@ public:
     // read-only and judged.
     Verdict Judge(const std::string& rebuilt) const {
         Verdict verdict;
-        if (!PutBytes(image_, rebuilt)) return verdict;
+        testing_support::WriteBytes(image_, rebuilt);
         const bool ext4 = fileSystem_ == StickFileSystem::Ext4;
         if (!(ext4 ? CheckExt4(image_.string(), verdict) : CheckExFat(image_.string(), verdict)))
             return verdict;
@@ -365,9 +346,12 @@ class CopyCrashTest : public testing::TestWithParam<StickFileSystem> {};
 
 TEST_P(CopyCrashTest, EveryStateACutCanLeaveHoldsOneWholeUpdateOrNone) {
     const StickFileSystem fileSystem = GetParam();
-    const std::string tool = fileSystem == StickFileSystem::Ext4 ? "mkfs.ext4" : "mkfs.exfat";
-    UT_SKIP_UNLESS(testing_support::ExitCodeOf("command -v " + tool) == 0,
-                   tool << " is not installed");
+    const std::string tools = fileSystem == StickFileSystem::Ext4
+                                  ? "mkfs.ext4 e2fsck"
+                                  : "mkfs.exfat fsck.exfat mount.exfat-fuse";
+    UT_SKIP_UNLESS(testing_support::ExitCodeOf("for tool in " + tools +
+                                               "; do command -v $tool || exit 1; done") == 0,
+                   "one of " << tools << " is not installed");
     testing_support::TempFolder temp;
     const fs::path stickFolder = testing_support::NewMediaFolder();
     UT_SKIP_UNLESS(!stickFolder.empty(), "no private mount namespace; that needs root");
