@@ -33,6 +33,9 @@ export UT_READONLY_VIEW=$run/media/readonly-view/ UT_READONLY_VIEW_SOURCE=$run/m
 # Native only: Wine reads through the page cache, so a cached lie shows it nothing.
 export UT_MEDIUM_CACHED_LIE=$run/media/cached-lie/
 export UT_REQUIRE_MEDIA=1
+# The copy job of the 32-bit Windows build, which the native power-cut test
+# runs under Wine.
+export UT_WINE_COPY_RUN=$UT_ROOT/build/windows-x86/tests/crash/crash_copy_run.exe
 ut_start_xvfb
 ut_make_wine_prefix "$run/wine"
 ut_wine_drive t "$run/media/full"

@@ -294,12 +294,16 @@ Figures JudgeStates(const JudgingBench& bench, const std::string& base,
 
 struct JobEnd {
     std::int32_t result = -1;
-    platform::EjectAnswer eject = platform::EjectAnswer::NoWay;
+    std::optional<platform::EjectAnswer> eject;  // where the run shows it
 };
 
-// The copy job run as the progress dialog runs it; atDone is called when its
-// WM_COPY_DONE arrives.
-JobEnd RunCopyJob(const fs::path& stick, const fs::path& update,
+// A way to run the copy job from the stick's update folder to the stick, in
+// the work folder; atDone is called when the job reports its end.
+using CopyRun = JobEnd (*)(const fs::path& stick, const fs::path& update, const fs::path& work,
+                           const std::function<void()>& atDone);
+
+// The copy job run in this process as the progress dialog runs it.
+JobEnd RunCopyJob(const fs::path& stick, const fs::path& update, const fs::path&,
                   const std::function<void()>& atDone) {
     CDelCopyThread job;
     testing_support::PostTarget target;
@@ -342,10 +346,81 @@ private:
     bool mounted_ = false;
 };
 
-class CopyCrashTest : public testing::TestWithParam<StickFileSystem> {};
+// A view of the test run's Wine prefix whose changes stay in this mount
+// namespace, served by a wineserver of the namespace: Wine's server opens the
+// files its programs ask for, so it must see the stick's mount.
+class PrivateWinePrefix {
+public:
+    PrivateWinePrefix(fs::path prefix, const fs::path& work)
+        : prefix_(std::move(prefix)), changes_(work / "wine-changes") {
+        fs::create_directories(changes_ / "upper");
+        fs::create_directories(changes_ / "work");
+        const std::string options = "lowerdir=" + prefix_.string() +
+                                    ",upperdir=" + (changes_ / "upper").string() +
+                                    ",workdir=" + (changes_ / "work").string();
+        mounted_ = ::mount("ut-wine-prefix", prefix_.c_str(), "overlay", 0, options.c_str()) == 0;
+        EXPECT_TRUE(mounted_) << "overlay on " << prefix_.string() << ": " << std::strerror(errno);
+    }
+    ~PrivateWinePrefix() {
+        if (!mounted_) return;
+        testing_support::ExitCodeOf("wineserver -k");
+        ::umount2(prefix_.c_str(), MNT_DETACH);
+    }
+    PrivateWinePrefix(const PrivateWinePrefix&) = delete;
+    PrivateWinePrefix& operator=(const PrivateWinePrefix&) = delete;
 
-TEST_P(CopyCrashTest, EveryStateACutCanLeaveHoldsOneWholeUpdateOrNone) {
-    const StickFileSystem fileSystem = GetParam();
+    bool Mounted() const { return mounted_; }
+    // Makes the folder drive letter: of the prefix, in place of the folder
+    // the test run's prefix may have there.
+    bool MapDrive(char letter, const fs::path& folder) const {
+        const fs::path drive = prefix_ / "dosdevices" / (std::string(1, letter) + ":");
+        std::error_code error;
+        fs::remove(drive, error);
+        fs::create_directory_symlink(folder, drive, error);
+        EXPECT_FALSE(error) << "drive " << letter << ": " << error.message();
+        return !error;
+    }
+
+private:
+    fs::path prefix_;
+    fs::path changes_;
+    bool mounted_ = false;
+};
+
+// A Linux path as Wine shows it: below Z:, with / as the separator, which
+// Windows takes too.
+std::string WinePath(const fs::path& path) { return "Z:" + path.string(); }
+
+// The Windows build's copy job (UT_WINE_COPY_RUN) under Wine, the stick as its
+// drive K:.
+JobEnd RunCopyJobUnderWine(const fs::path& stick, const fs::path& update, const fs::path& work,
+                           const std::function<void()>& atDone) {
+    JobEnd end;
+    const PrivateWinePrefix prefix(std::getenv("WINEPREFIX"), work);
+    if (!prefix.Mounted() || !prefix.MapDrive('k', stick)) return end;
+    const fs::path go = work / "go";
+    const std::string command = std::string("wine ") + std::getenv("UT_WINE_COPY_RUN") +
+                                " 'K:\\' '" + WinePath(update) + "/' '" + WinePath(go) + "'";
+    std::FILE* output = ::popen(command.c_str(), "r");
+    if (!output) {
+        ADD_FAILURE() << command;
+        return end;
+    }
+    char line[256];
+    while (std::fgets(line, sizeof line, output)) {
+        int result = 0;
+        if (std::sscanf(line, "done %d", &result) != 1) continue;
+        atDone();
+        end.result = result;
+        testing_support::WriteBytes(go, "go");
+    }
+    EXPECT_EQ(::pclose(output), 0) << command;
+    return end;
+}
+
+// The old update and the user's file put on a recorded stick, the new update
+// copied over it by copyRun, and every state a cut can leave judged.
+void CheckEveryCut(StickFileSystem fileSystem, CopyRun copyRun) {
     const std::string tools = fileSystem == StickFileSystem::Ext4
                                   ? "mkfs.ext4 e2fsck"
                                   : "mkfs.exfat fsck.exfat mount.exfat-fuse";
@@ -373,10 +448,12 @@ TEST_P(CopyCrashTest, EveryStateACutCanLeaveHoldsOneWholeUpdateOrNone) {
     std::ifstream usersFileHeld(stickFolder / kUsersFile);
     std::uintmax_t recordAtDone = 0;
     const JobEnd end =
-        RunCopyJob(stickFolder, update, [&] { recordAtDone = stick.RecordLength(); });
+        copyRun(stickFolder, update, work, [&] { recordAtDone = stick.RecordLength(); });
     usersFileHeld.close();
     EXPECT_EQ(end.result, CR_OK);
-    EXPECT_EQ(end.eject, platform::EjectAnswer::InUse) << "the held file keeps the stick in";
+    if (end.eject) {
+        EXPECT_EQ(*end.eject, platform::EjectAnswer::InUse) << "the held file keeps the stick in";
+    }
     ASSERT_TRUE(stick.Unmount());
 
     const crash::Recording recording = crash::SplitIntoUnits(stick.Events());
@@ -388,10 +465,10 @@ TEST_P(CopyCrashTest, EveryStateACutCanLeaveHoldsOneWholeUpdateOrNone) {
     const JudgingBench bench(fileSystem, work, "judged", kStickBytes);
     ASSERT_TRUE(bench.Ready());
     Figures figures = JudgeStates(bench, base, recording, crash::CrashStates(recording, {}));
-    std::cout << NameOf(fileSystem) << ": " << recording.writes << " writes and "
-              << recording.flushes << " flushes recorded (" << recording.units.size()
-              << " page units in " << recording.intervalStart.size() - 1 << " flush intervals); "
-              << figures.states << " states rebuilt, " << figures.distinct
+    std::cout << NameOf(fileSystem) << (copyRun == RunCopyJob ? "" : " under Wine") << ": "
+              << recording.writes << " writes and " << recording.flushes << " flushes recorded ("
+              << recording.units.size() << " page units in " << recording.intervalStart.size() - 1
+              << " flush intervals); " << figures.states << " states rebuilt, " << figures.distinct
               << " distinct ones mounted and judged (" << figures.repaired
               << " repaired by fsck first): " << figures.holding[Holds::NoMark]
               << " without verup.inf, " << figures.holding[Holds::OldUpdate] << " the old update, "
@@ -407,6 +484,18 @@ TEST_P(CopyCrashTest, EveryStateACutCanLeaveHoldsOneWholeUpdateOrNone) {
         bench.Judge(crash::Rebuild(base, recording, crash::PrefixState(flushedAtDone, "")));
     EXPECT_EQ(atDone.holds, Holds::NewUpdate)
         << "the medium when the job reported its end: " << atDone.why;
+}
+
+class CopyCrashTest : public testing::TestWithParam<StickFileSystem> {};
+
+TEST_P(CopyCrashTest, EveryStateACutCanLeaveHoldsOneWholeUpdateOrNone) {
+    CheckEveryCut(GetParam(), RunCopyJob);
+}
+
+TEST_P(CopyCrashTest, UnderWineEveryStateACutCanLeaveHoldsOneWholeUpdateOrNone) {
+    UT_SKIP_UNLESS(std::getenv("UT_WINE_COPY_RUN") && std::getenv("WINEPREFIX"),
+                   "UT_WINE_COPY_RUN or WINEPREFIX is not set: no Windows copy job to run");
+    CheckEveryCut(GetParam(), RunCopyJobUnderWine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sticks, CopyCrashTest,

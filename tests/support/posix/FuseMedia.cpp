@@ -55,7 +55,7 @@ LoopDevice::LoopDevice(const fs::path& file) {
 }
 
 LoopDevice::~LoopDevice() {
-    if (!device_.empty() && ExitCodeOf("losetup -d " + device_) != 0)
+    if (Attached() && ExitCodeOf("losetup -d " + device_) != 0)
         ADD_FAILURE() << "losetup -d " << device_;
 }
 
@@ -65,6 +65,12 @@ bool LoopDevice::Flush() const {
     if (handle >= 0) ::close(handle);
     EXPECT_TRUE(flushed) << "flush " << device_ << ": " << std::strerror(errno);
     return flushed;
+}
+
+bool LoopDevice::Attached() const {
+    std::error_code error;
+    return !device_.empty() &&
+           fs::exists("/sys/block" / fs::path(device_).filename() / "loop" / "backing_file", error);
 }
 
 pid_t StartFuseServer(std::vector<std::string> words, const fs::path& mountPoint) {

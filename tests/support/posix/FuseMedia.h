@@ -29,6 +29,10 @@ public:
     // Every cached write of the device handed to the file and flushed, and
     // the device's cache dropped: what it reads next comes from the file.
     bool Flush() const;
+    // False once the device has let go of its file: detached, or set to
+    // detach itself when it was last closed (as an eject under Wine leaves
+    // a stick on a loop device), which hands the file its cached writes.
+    bool Attached() const;
 
 private:
     std::string device_;

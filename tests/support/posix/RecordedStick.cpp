@@ -100,7 +100,7 @@ bool RecordedStick::Unmount() {
     if (::umount2(mountPoint_.c_str(), 0) != 0) return false;
     mounted_ = false;
     // What the file system left in the device's cache reaches the medium.
-    return device_->Flush();
+    return !device_->Attached() || device_->Flush();
 }
 
 std::vector<DeviceEvent> RecordedStick::Events(std::uintmax_t upTo) const {
