@@ -261,17 +261,20 @@ bool Run(const std::wstring& update, Root& root, const std::vector<std::wstring>
     const std::wstring manifest = L"verup.inf", copy = L"VUBENCH0.TMP";
     std::vector<std::wstring> all{manifest};
     all.insert(all.end(), names.begin(), names.end());
+    // The benchmark's names lie in the root, so the root's flush is their folder's.
     if (!StillHeld(root) || !Fits(update, root, all) || !Remove(root, manifest) ||
-        !Copy(update + manifest, root, copy, true, buffer, medium))
+        !::FlushFileBuffers(root.handle) ||
+        !Copy(update + manifest, root, copy, true, buffer, medium) ||
+        !::FlushFileBuffers(root.handle))
         return false;
     for (const std::wstring& name : names)
-        if (!StillHeld(root) || !Copy(update + name, root, name, false, buffer, medium))
+        if (!StillHeld(root) || !Copy(update + name, root, name, false, buffer, medium) ||
+            !::FlushFileBuffers(root.handle))
             return false;
     if (!StillHeld(root) || !ReadsBack(update + manifest, root, copy, medium, buffer)) return false;
     for (const std::wstring& name : names)
         if (!ReadsBack(update + name, root, name, medium, buffer)) return false;
-    if (!Rename(root, copy, manifest)) return false;
-    ::FlushFileBuffers(root.handle);
+    if (!Rename(root, copy, manifest) || !::FlushFileBuffers(root.handle)) return false;
     return StillHeld(root);
 }
 

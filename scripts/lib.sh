@@ -110,12 +110,14 @@ ut_wait_for_main_window() {
 # the tests' FUSE media of the linux build (tests/support/posix/LyingMedium.cpp):
 # a lying one, which takes every write but keeps only its first 64 KiB as
 # written; a wrapping one of 64 KiB, whose writes past its end land at its
-# start again; and a cached lie, whose page cache holds what was written
-# while the medium holds other bytes. And one with room for bytes but no free
+# start again; a cached lie, whose page cache holds what was written while
+# the medium holds other bytes; a journal one, which writes each request that
+# changes a name or flushes to journal.log beside it; and an unflushable one,
+# whose folder flushes fail. And one with room for bytes but no free
 # file entry (a tmpfs of one inode, its root's), as a full FAT root folder or
 # an ext4 without free inodes.
 UT_LYING_MEDIUM_PROGRAM=$UT_ROOT/build/linux/tests/support/ut_lying_medium
-UT_MEDIA=(full readonly readonly-view no-entries lying wrapping cached-lie)
+UT_MEDIA=(full readonly readonly-view no-entries lying wrapping cached-lie journal unflushable)
 ut_mount_media() {
   local dir=$1 m
   ut_unmount_media "$dir"
@@ -132,7 +134,9 @@ ut_mount_media() {
   mount -o remount,bind,ro "$dir/readonly-view"
   ut_mount_fuse_medium "$dir/lying" 65536 &&
     ut_mount_fuse_medium "$dir/wrapping" --wrap 65536 &&
-    ut_mount_fuse_medium "$dir/cached-lie" --kernel-cache 0
+    ut_mount_fuse_medium "$dir/cached-lie" --kernel-cache 0 &&
+    ut_mount_fuse_medium "$dir/journal" --journal "$dir/journal.log" 1048576 &&
+    ut_mount_fuse_medium "$dir/unflushable" --failing-folder-flush 1048576
 }
 # ut_mount_fuse_medium MOUNTPOINT ARGUMENTS...: the FUSE medium's server, in
 # the background, once it has mounted.

@@ -32,6 +32,10 @@ export UT_MEDIUM_WRAPPING=$run/media/wrapping/ UT_MEDIUM_NO_ENTRIES=$run/media/n
 export UT_READONLY_VIEW=$run/media/readonly-view/ UT_READONLY_VIEW_SOURCE=$run/media/readonly-view-source/
 # Native only: Wine reads through the page cache, so a cached lie shows it nothing.
 export UT_MEDIUM_CACHED_LIE=$run/media/cached-lie/
+# The journal medium writes every request that changes a name or flushes to
+# its log, in order; the unflushable one fails every folder flush.
+export UT_MEDIUM_JOURNAL=$run/media/journal/ UT_MEDIUM_JOURNAL_LOG=$run/media/journal.log
+export UT_MEDIUM_UNFLUSHABLE=$run/media/unflushable/
 export UT_REQUIRE_MEDIA=1
 # The copy job of the 32-bit Windows build, which the native power-cut test
 # runs under Wine.
@@ -43,6 +47,8 @@ ut_wine_drive r "$run/media/readonly"
 ut_wine_drive l "$run/media/lying"
 ut_wine_drive w "$run/media/wrapping"
 ut_wine_drive n "$run/media/no-entries"
+ut_wine_drive j "$run/media/journal"
+ut_wine_drive u "$run/media/unflushable"
 source scripts/window-drives.sh
 ut_window_drives "$run/drives"
 # Drive settings take effect with a new wineserver; a persistent one saves

@@ -298,9 +298,11 @@ bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) c
     return ::renameat(fromFolder.Get(), fromLast.c_str(), toFolder.Get(), toLast.c_str()) == 0;
 }
 
-// A file's own fsync need not carry its folder's entry (on vfat it writes
-// the short entry only, not the long-name entries before it nor a cluster
-// the folder grew by), and a removal or rename touches the folder alone.
+// A file's fsync does not promise its entry in the folder (fsync(2): the
+// folder needs one of its own), and a removal or rename touches the folder
+// alone. Measured on exfat-fuse: a removal's entry write sits in the block
+// device's cache, the freed clusters in the server's memory, until a flush;
+// the folder's fsync writes the allocation bitmap and fsyncs the device.
 bool Destination::FlushFolderOf(const std::wstring& name) const {
     const auto folder = impl_->ParentOf(name).first;
     return folder.Get() != kNoFd && ::fsync(folder.Get()) == 0;

@@ -378,24 +378,24 @@ bool Destination::RenameFile(const std::wstring& from, const std::wstring& to) c
 
 namespace {
 
-// A folder handle the file system will not flush: opened without the right to
-// write (a held root that was opened for reading only), or a file system
-// that flushes no folders.
-bool FolderFlushRefused(DWORD error) {
+// A flush the system will not do, as against one the medium failed (under
+// Wine an fsync that fails with EIO gives ERROR_NOT_READY): a handle opened
+// without the right to write (a held root opened for reading only), or a
+// file system or device that flushes no folders or no volume.
+bool FlushRefused(DWORD error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION ||
            error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED;
 }
 
 // The whole volume flushed through its device (\\.\E:), which only an
-// administrator may open for writing. Without that right nothing more can be
-// asked: a removable drive, which Windows mounts for quick removal, has then
-// written its folders through already.
+// administrator may open for writing. Where that cannot be had nothing more
+// can be asked: a removable drive, which Windows mounts for quick removal,
+// has then written its folders through already.
 bool FlushVolumeOf(const std::wstring& root) {
     const OwnedHandle volume(::CreateFileW((L"\\\\.\\" + root.substr(0, 2)).c_str(), GENERIC_WRITE,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                            OPEN_EXISTING, 0, nullptr));
-    if (!volume.Valid()) return true;
-    return ::FlushFileBuffers(volume.Get()) != FALSE;
+    return !volume.Valid() || ::FlushFileBuffers(volume.Get()) || FlushRefused(::GetLastError());
 }
 
 }  // namespace
@@ -405,12 +405,13 @@ bool FlushVolumeOf(const std::wstring& root) {
 // Measured under Wine 8: it calls fsync on the folder's Unix descriptor
 // (exfat-fuse then writes its allocation bitmap and fsyncs the device); a
 // folder handle opened for reading only gets ERROR_ACCESS_DENIED and no
-// fsync; the volume handle \\.\E: gets fsync on the block device.
+// fsync; the volume handle \\.\E: gets fsync on the block device (a drive
+// that Wine knows no device of: ERROR_INVALID_FUNCTION).
 bool Destination::FlushFolderOf(const std::wstring& name) const {
     const auto [folder, last] = impl_->ParentOf(name);
     if (!folder.Valid()) return false;
     if (::FlushFileBuffers(folder.Get())) return true;
-    return FolderFlushRefused(::GetLastError()) && FlushVolumeOf(impl_->path);
+    return FlushRefused(::GetLastError()) && FlushVolumeOf(impl_->path);
 }
 
 system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access access,

@@ -751,87 +751,48 @@ TEST(CopyJobRunTest, TheReadBackSeesPastABlockDevicesCache) {
 }
 #endif
 
-#ifdef UT_FUSE_MEDIA
-// The FUSE test medium in the given modes on a new media folder, for one
-// test; unmounted and its server ended at destruction.
-class FuseStick {
-public:
-    explicit FuseStick(const std::vector<std::string>& flags)
-        : drive_(testing_support::NewMediaFolder()),
-          server_(drive_.empty() ? 0 : testing_support::StartFuseMedium(drive_, flags, 1 << 20)) {}
-    ~FuseStick() {
-        if (server_ == 0) return;
-        ::umount2(drive_.c_str(), MNT_DETACH);
-        testing_support::KillFuseServer(server_);
-    }
-    FuseStick(const FuseStick&) = delete;
-    FuseStick& operator=(const FuseStick&) = delete;
-
-    bool Mounted() const { return server_ != 0; }
-    const fs::path& Drive() const { return drive_; }
-
-private:
-    fs::path drive_;
-    pid_t server_;
-};
-
-// A stick that holds an earlier update and cannot flush a folder: the removal
-// of the earlier verup.inf never reaches the medium, so nothing of the new
-// update may be written. The run fails in the manifest's step, and the
-// earlier update's files and the user's own stay as they were.
-TEST(CopyJobRunTest, AFolderFlushTheStickRefusesFailsTheRunBeforeAnyWrite) {
-    testing_support::TempFolder temp;
-    const FuseStick stick({"--failing-folder-flush"});
-    UT_SKIP_UNLESS(stick.Mounted(), "no FUSE test medium; that needs root");
-    const fs::path& drive = stick.Drive();
-    const Folders folders{temp.Path() / "PROG", drive};
-    fs::create_directories(folders.update);
-    WriteManifest(folders, NameRecord("a.bin"));
-    WriteBytes(folders.update / "a.bin", PatternBytes(5000));
-    WriteBytes(drive / "a.bin", "the earlier update file");
-    WriteBytes(drive / "user.txt", "the user's own");
-    WriteBytes(drive / "verup.inf", "the earlier update");
-
-    CDelCopyThread job;
-    const auto posts = Decode(RunJob(job, testing_support::FolderText(drive),
-                                     testing_support::FolderText(folders.update)));
-    ASSERT_FALSE(posts.empty());
-    EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"verup.inf"));
-    EXPECT_EQ(ContentsBelow(drive),
-              (std::map<std::string, std::string>{{"a.bin", "the earlier update file"},
-                                                  {"user.txt", "the user's own"}}));
+// What the journal medium was asked so far, a line each; the names of this
+// run's manifest copies made alike (VU.TMP).
+std::vector<std::string> JournalLines(const fs::path& journal) {
+    std::istringstream lines(testing_support::ReadBytes(journal));
+    std::vector<std::string> asked;
+    for (std::string line; std::getline(lines, line);)
+        asked.push_back(std::regex_replace(line, std::regex("VU[0-9A-F]{6}\\.TMP"), "VU.TMP"));
+    return asked;
 }
 
 // What a run over an earlier update asks of the stick, in order: the removal
 // of the earlier verup.inf flushed before the manifest's copy is made (which
 // may take the clusters the removal freed), each file flushed with its folder
-// before the next is made, and the rename flushed before the run ends. A
-// medium may keep any part of what it took between two flushes, so each flush
-// guards a cut.
+// before the next is made, and the rename flushed before the run posts that
+// it is done (the completed box), whatever the eject answers. A medium may
+// keep any part of what it took between two flushes, so each flush guards a
+// cut.
 TEST(CopyJobRunTest, EachStepReachesTheStickBeforeTheNextBegins) {
+    UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_JOURNAL");
+    const char* journal = std::getenv("UT_MEDIUM_JOURNAL_LOG");
+    ASSERT_TRUE(journal && *journal) << "UT_MEDIUM_JOURNAL_LOG names the medium's journal";
     testing_support::TempFolder temp;
-    const fs::path journal = temp.Path() / "journal";
-    const FuseStick stick({"--journal", journal});
-    UT_SKIP_UNLESS(stick.Mounted(), "no FUSE test medium; that needs root");
-    const fs::path& drive = stick.Drive();
-    const Folders folders{temp.Path() / "PROG", drive};
+    const Folders folders{temp.Path() / "PROG", fs::path(medium)};
+    const EmptiedAtEnd cleanup(folders.drive);
     fs::create_directories(folders.update / "sub");
-    fs::create_directories(drive / "sub");
+    fs::create_directories(folders.drive / "sub");
     WriteManifest(folders, NameRecord("a.bin") + NameRecord("sub\\b.bin"));
     WriteBytes(folders.update / "a.bin", PatternBytes(5000));
     WriteBytes(folders.update / "sub" / "b.bin", PatternBytes(300));
-    WriteBytes(drive / "verup.inf", "the earlier update");
-    const std::size_t before = FilesBelow(drive).size();  // one "create" line each
+    WriteBytes(folders.drive / "verup.inf", "the earlier update");
+    const std::size_t before = JournalLines(journal).size();
 
     CDelCopyThread job;
-    const auto posts = Decode(RunJob(job, testing_support::FolderText(drive),
-                                     testing_support::FolderText(folders.update)));
+    std::vector<std::string> asked;
+    const auto posts = Decode(RunJob(job, testing_support::RemovableRootOf(folders.drive),
+                                     testing_support::FolderText(folders.update),
+                                     [&](const testing_support::PostedMessage& message) {
+                                         if (message.message == WM_COPY_DONE)
+                                             asked = JournalLines(journal);
+                                     }));
     ASSERT_FALSE(posts.empty());
     EXPECT_EQ(posts.back(), Done(CR_OK));
-    std::istringstream lines(testing_support::ReadBytes(journal));
-    std::vector<std::string> asked;
-    for (std::string line; std::getline(lines, line);)
-        asked.push_back(std::regex_replace(line, std::regex("VU[0-9A-F]{6}\\.TMP"), "VU.TMP"));
     ASSERT_GE(asked.size(), before);
     asked.erase(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(before));
     EXPECT_EQ(asked, (std::vector<std::string>{"unlink /verup.inf", "fsyncdir /",                //
@@ -841,7 +802,33 @@ TEST(CopyJobRunTest, EachStepReachesTheStickBeforeTheNextBegins) {
                                                "fsyncdir /sub",  //
                                                "rename /VU.TMP /verup.inf", "fsyncdir /"}));
 }
-#endif
+
+// A stick that holds an earlier update and cannot flush a folder (the
+// unflushable medium): the removal of the earlier verup.inf never reaches the
+// medium, so nothing of the new update may be written. The run fails in the
+// manifest's step, and the earlier update's files and the user's own stay as
+// they were.
+TEST(CopyJobRunTest, AFolderFlushTheStickRefusesFailsTheRunBeforeAnyWrite) {
+    UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_UNFLUSHABLE");
+    testing_support::TempFolder temp;
+    const Folders folders{temp.Path() / "PROG", fs::path(medium)};
+    const EmptiedAtEnd cleanup(folders.drive);
+    fs::create_directories(folders.update);
+    WriteManifest(folders, NameRecord("a.bin"));
+    WriteBytes(folders.update / "a.bin", PatternBytes(5000));
+    WriteBytes(folders.drive / "a.bin", "the earlier update file");
+    WriteBytes(folders.drive / "user.txt", "the user's own");
+    WriteBytes(folders.drive / "verup.inf", "the earlier update");
+
+    CDelCopyThread job;
+    const auto posts = Decode(RunJob(job, testing_support::RemovableRootOf(folders.drive),
+                                     testing_support::FolderText(folders.update)));
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"verup.inf"));
+    EXPECT_EQ(ContentsBelow(folders.drive),
+              (std::map<std::string, std::string>{{"a.bin", "the earlier update file"},
+                                                  {"user.txt", "the user's own"}}));
+}
 
 #ifndef _WIN32
 // A stick pulled between the Copy command's finding it ready and the start

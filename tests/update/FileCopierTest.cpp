@@ -164,6 +164,16 @@ TEST_F(CopierTest, NoRoomForAnotherFileIsDiskFull) {
     EXPECT_FALSE(fs::exists(fs::path(medium) / "copy.bin"));
 }
 
+// Every byte written and flushed, but the folder's entry never reaches a
+// medium that cannot flush a folder: the copy fails.
+TEST_F(CopierTest, AFolderFlushTheMediumRefusesFailsTheCopy) {
+    UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_UNFLUSHABLE");
+    WriteBytes(SourceFile(), PatternBytes(100));
+    const testing_support::RemovedAtEnd cleanup(fs::path(medium) / "copy.bin");
+    const testing_support::HeldFolder held(medium);
+    EXPECT_EQ(CopyUpdateFile(Source(), held, L"copy.bin"), CR_IO_ERROR);
+}
+
 TEST_F(CopierTest, ReadOnlyMediumRefusesDestination) {
     UT_MEDIUM_OR_SKIP(medium, "UT_MEDIUM_READONLY");
     WriteBytes(SourceFile(), PatternBytes(100));

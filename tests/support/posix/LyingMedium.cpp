@@ -87,6 +87,13 @@ bool writebackCache = false;
 bool failingFolderFlush = false;
 std::FILE* journal = nullptr;
 
+// libfuse takes the name of a file that is still open away by renaming it to
+// such a name (Wine removes a file so, a handle still open), and removes that
+// name on the last close: for the journal, the name went at the rename.
+bool HiddenName(const std::string& path) {
+    return path.compare(path.rfind('/') + 1, 12, ".fuse_hidden") == 0;
+}
+
 void Note(const char* request, const char* path, const char* to = nullptr) {
     if (!journal) return;
     std::fprintf(journal, to ? "%s %s %s\n" : "%s %s\n", request, path, to);
@@ -306,7 +313,7 @@ int Unlink(const char* path) {
     if (!node) return -ENOENT;
     Resize(*node, 0);
     nodes.erase(path);
-    Note("unlink", path);
+    if (!HiddenName(path)) Note("unlink", path);
     return 0;
 }
 
@@ -322,7 +329,10 @@ int Rename(const char* from, const char* to, unsigned int) {
     if (!node || Find(to) || node->folder) return -EINVAL;
     nodes[to] = std::move(*node);
     nodes.erase(from);
-    Note("rename", from, to);
+    if (HiddenName(to))
+        Note("unlink", from);
+    else
+        Note("rename", from, to);
     return 0;
 }
 
