@@ -8,7 +8,7 @@ UT_PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64
   wine wine32 wine64 xvfb xauth xdotool x11-apps
   icoutils librsvg2-bin imagemagick groff ghostscript poppler-utils
-  fuse3 libfuse3-dev
+  fuse3 libfuse3-dev exfatprogs exfat-fuse
   qt6-base-dev libqt6svg6
   python3-pyatspi at-spi2-core dbus-x11
   udisks2 udev polkitd dbus libsystemd-dev

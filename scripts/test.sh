@@ -37,6 +37,9 @@ export UT_MEDIUM_CACHED_LIE=$run/media/cached-lie/
 export UT_MEDIUM_JOURNAL=$run/media/journal/ UT_MEDIUM_JOURNAL_LOG=$run/media/journal.log
 export UT_MEDIUM_UNFLUSHABLE=$run/media/unflushable/
 export UT_REQUIRE_MEDIA=1
+# The copy job of the 32-bit Windows build, which the native power-cut test
+# runs under Wine.
+export UT_WINE_COPY_RUN=$UT_ROOT/build/windows-x86/tests/crash/crash_copy_run.exe
 ut_start_xvfb
 ut_make_wine_prefix "$run/wine"
 ut_wine_drive t "$run/media/full"

@@ -1,7 +1,10 @@
 #include "support/posix/FuseMedia.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,14 +33,49 @@ dev_t DeviceOf(const fs::path& at) {
 
 }  // namespace
 
-pid_t StartFuseMedium(const fs::path& mountPoint, const std::vector<std::string>& flags,
-                      unsigned long long capacity) {
+int ExitCodeOf(const std::string& command) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string FirstLineOf(const std::string& command) {
+    std::string line;
+    if (std::FILE* output = ::popen(command.c_str(), "r")) {
+        char buffer[256] = {};
+        if (std::fgets(buffer, sizeof buffer, output)) line = buffer;
+        ::pclose(output);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+LoopDevice::LoopDevice(const fs::path& file) {
+    device_ = FirstLineOf("losetup -f --show " + file.string());
+    if (device_.empty()) ADD_FAILURE() << "no loop device for " << file.string();
+}
+
+LoopDevice::~LoopDevice() {
+    if (Attached() && ExitCodeOf("losetup -d " + device_) != 0)
+        ADD_FAILURE() << "losetup -d " << device_;
+}
+
+bool LoopDevice::Flush() const {
+    const int handle = ::open(device_.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = handle >= 0 && ::fsync(handle) == 0 && ::ioctl(handle, BLKFLSBUF, 0) == 0;
+    if (handle >= 0) ::close(handle);
+    EXPECT_TRUE(flushed) << "flush " << device_ << ": " << std::strerror(errno);
+    return flushed;
+}
+
+bool LoopDevice::Attached() const {
+    std::error_code error;
+    return !device_.empty() &&
+           fs::exists("/sys/block" / fs::path(device_).filename() / "loop" / "backing_file", error);
+}
+
+pid_t StartFuseServer(std::vector<std::string> words, const fs::path& mountPoint) {
     fs::create_directories(mountPoint);
     const dev_t before = DeviceOf(mountPoint);
-    std::vector<std::string> words{UT_LYING_MEDIUM_PROGRAM};
-    words.insert(words.end(), flags.begin(), flags.end());
-    words.push_back(std::to_string(capacity));
-    words.push_back(mountPoint.string());
     std::vector<char*> arguments;
     for (std::string& word : words) arguments.push_back(word.data());
     arguments.push_back(nullptr);
@@ -53,6 +91,15 @@ pid_t StartFuseMedium(const fs::path& mountPoint, const std::vector<std::string>
         return 0;
     }
     return server;
+}
+
+pid_t StartFuseMedium(const fs::path& mountPoint, const std::vector<std::string>& flags,
+                      unsigned long long capacity) {
+    std::vector<std::string> words{UT_LYING_MEDIUM_PROGRAM};
+    words.insert(words.end(), flags.begin(), flags.end());
+    words.push_back(std::to_string(capacity));
+    words.push_back(mountPoint.string());
+    return StartFuseServer(std::move(words), mountPoint);
 }
 
 void KillFuseServer(pid_t server) {
@@ -84,12 +131,7 @@ BlockDeviceStick::BlockDeviceStick(fs::path mountPoint, fs::path image, unsigned
         ADD_FAILURE() << "cannot make " << image_.string() << ": " << error.message();
         return;
     }
-    if (std::FILE* output = ::popen(("losetup -f --show " + image_.string()).c_str(), "r")) {
-        char line[256] = {};
-        if (std::fgets(line, sizeof line, output)) device_ = line;
-        ::pclose(output);
-    }
-    while (!device_.empty() && device_.back() == '\n') device_.pop_back();
+    device_ = FirstLineOf("losetup -f --show " + image_.string());
     if (device_.empty()) {
         ADD_FAILURE() << "no loop device for " << image_.string();
         return;

@@ -10,6 +10,40 @@
 
 namespace testing_support {
 
+// A shell command's exit status (-1 when it did not end normally), its output
+// and error output discarded.
+int ExitCodeOf(const std::string& command);
+// What the shell command prints on its first line, without the line's end.
+std::string FirstLineOf(const std::string& command);
+
+// A loop device over a file for the object's lifetime (root).
+class LoopDevice {
+public:
+    explicit LoopDevice(const std::filesystem::path& file);
+    ~LoopDevice();
+    LoopDevice(const LoopDevice&) = delete;
+    LoopDevice& operator=(const LoopDevice&) = delete;
+
+    // Such as /dev/loop3; empty (and a test failure) when none could be had.
+    const std::string& Device() const { return device_; }
+    // Every cached write of the device handed to the file and flushed, and
+    // the device's cache dropped: what it reads next comes from the file.
+    bool Flush() const;
+    // False once the device has let go of its file: detached, or set to
+    // detach itself when it was last closed (as an eject under Wine leaves
+    // a stick on a loop device), which hands the file its cached writes.
+    bool Attached() const;
+
+private:
+    std::string device_;
+};
+
+// Starts a FUSE server (the program and its arguments, the last of them
+// mountPoint, made if missing) and waits until it has mounted. The server's
+// process, or 0 (and a test failure) when it did not mount.
+pid_t StartFuseServer(std::vector<std::string> programAndArguments,
+                      const std::filesystem::path& mountPoint);
+
 // Starts the medium's server with the given mode flags and capacity on
 // mountPoint (made if missing) and waits until it has mounted. The server's
 // process, or 0 (and a test failure) when it did not mount.

@@ -17,7 +17,6 @@
 #include <QThread>
 #include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -93,20 +92,8 @@ bool AwaitListed(const fs::path& folder, bool listed) {
     return taken;
 }
 
-// What the command prints on its first line, without the line's end.
-std::string FirstLineOf(const std::string& command) {
-    std::string line;
-    if (std::FILE* output = ::popen(command.c_str(), "r")) {
-        char buffer[256] = {};
-        if (std::fgets(buffer, sizeof buffer, output)) line = buffer;
-        ::pclose(output);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return line;
-}
-
 bool Run(const std::string& command) {
-    const bool ran = std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    const bool ran = testing_support::ExitCodeOf(command) == 0;
     EXPECT_TRUE(ran) << command;
     return ran;
 }
@@ -214,7 +201,7 @@ HangingStick::HangingStick(fs::path folder, const std::string& label) : folder_(
     if (!Run("truncate -s 8M " + kHangingImage.string() + " && mkfs.ext4 -q -L " + label + " " +
              kHangingImage.string()))
         return;
-    loopDevice_ = FirstLineOf("losetup -f --show " + kHangingImage.string());
+    loopDevice_ = testing_support::FirstLineOf("losetup -f --show " + kHangingImage.string());
     fs::create_directories(kHangingMount);
     if (loopDevice_.empty() ||
         !Run("mount -o ro,noload " + loopDevice_ + " " + kHangingMount.string()))
