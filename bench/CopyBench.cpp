@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/CopyJobTiming.h"
+#include "bench/Smallest.h"
 #include "tools/ManifestWriter.h"
 
 namespace {
@@ -45,12 +46,12 @@ struct Settings {
 };
 
 bool ReadSettings(int argc, char** argv, Settings& settings) {
-    int next = 1;
-    if (next < argc && std::string(argv[next]) == "--smallest") {
+    if (bench::TakeSmallest(argc, argv)) {
         settings.totalBytes = std::size_t{1} << 20;
         settings.rounds = 1;
-        ++next;
-    } else if (next + 1 < argc && std::string(argv[next]) == "--megabytes") {
+    }
+    int next = 1;
+    if (next + 1 < argc && std::string(argv[next]) == "--megabytes") {
         const long megabytes = std::strtol(argv[next + 1], nullptr, 10);
         if (megabytes <= 0) return false;
         settings.totalBytes = static_cast<std::size_t>(megabytes) << 20;
