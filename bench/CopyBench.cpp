@@ -35,6 +35,7 @@ constexpr char kUsage[] =
     "  mount -t tmpfs media /media && mkdir /media/STICK\n"
     "  mount -t tmpfs -o size=3g stick /media/STICK          (a tmpfs), or\n"
     "  mount -o loop ext4.img /media/STICK                   (an ext4 image)\n"
+    "(bench/on-stick.sh COMMAND... runs COMMAND... /media/STICK on such a tmpfs)\n"
     "--smallest: one round of about 1 MB, to see that it runs\n";
 
 constexpr int kFiles = 20;
