@@ -63,6 +63,9 @@ bool ReadSettings(int argc, char** argv, Settings& settings) {
     return true;
 }
 
+// Removed at exit, also when a round fails.
+fs::path updateFolder;
+
 std::string FileName(int i) { return "DATA" + std::to_string(i) + ".BIN"; }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -127,7 +130,12 @@ int main(int argc, char** argv) {
         std::perror("copy_bench: the update folder");
         return 1;
     }
-    const fs::path update = folderTemplate;
+    updateFolder = folderTemplate;
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(updateFolder, ignored);
+    });
+    const fs::path& update = updateFolder;
     const std::vector<std::string> names = MakeUpdateFolder(update, settings.totalBytes / kFiles);
     const fs::path& medium = settings.medium;
     // The job ejects the medium once the update is committed; a descriptor
@@ -151,7 +159,6 @@ int main(int argc, char** argv) {
     }
     RemoveCopies(medium, names);
     ::close(holdsMedium);
-    fs::remove_all(update);
 
     // The best round of each: what is left once other load on the machine is not.
     const double oursBest = *std::min_element(ours.begin(), ours.end());
