@@ -11,7 +11,7 @@ namespace {
 constexpr ULONG kOpenExisting = 1;  // FILE_OPEN
 constexpr ULONG kCreateNew = 2;     // FILE_CREATE
 constexpr NTSTATUS kNotFound = static_cast<NTSTATUS>(0xC0000034);
-constexpr DWORD kBlock = 256 * 1024;
+constexpr DWORD kBlock = 1024 * 1024;
 constexpr DWORD kStep = 512;
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 

@@ -5,7 +5,7 @@
 //
 // The work: the manifest and every file it names, copied from the update
 // folder into the drive's root in the job's cleared 512-byte steps (read and
-// written in 256 KiB blocks, as the job's file layer does), each flushed and
+// written in 1 MiB blocks, as the job's file layer does), each flushed and
 // the root folder after it, as after the earlier manifest's removal; then
 // every copy read back past the cache (unbuffered, aligned blocks) and
 // compared with its source; then the manifest's copy renamed into place and

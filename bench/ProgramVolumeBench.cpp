@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "PollingPeer.h"
+#include "Smallest.h"
 #include "Statistics.h"
 #include "support/MountNamespace.h"
 #include "support/WaitUntil.h"
@@ -52,7 +53,7 @@ double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// Never mounted for kRounds and beyond, so the idle peer keeps polling.
+// Never mounted for a round past the last, so the idle peer keeps polling.
 std::string Folder(int round) { return "/media/STICK" + std::to_string(round); }
 
 // The peer's process: a poll once a second; writes the moment it first saw
@@ -223,8 +224,11 @@ struct Processes {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const bool smallest = bench::TakeSmallest(argc, argv);
+    const int rounds = smallest ? 1 : kRounds;
+    const int idleSeconds = smallest ? 1 : kIdleSeconds;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: program_volume_bench PROGRAM\n");
+        std::fprintf(stderr, "usage: program_volume_bench [--smallest] PROGRAM\n");
         return 2;
     }
     const std::string failure = testing_support::EnterPrivateMediaNamespace();
@@ -258,7 +262,7 @@ int main(int argc, char** argv) {
     std::vector<double> ours, peer;
     std::mt19937 random(542);
     std::uniform_int_distribution<int> phase(0, bench::kPeerPollMs - 1);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const std::string folder = Folder(round);
         std::filesystem::create_directories(folder);
         const Pixels before = screen->Read();
@@ -284,7 +288,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     std::printf("mount below /media -> the new entry on the program's screen, %d mounts:\n",
-                kRounds);
+                rounds);
     std::printf("  program (pixels of its window)  median %7.2f ms  max %7.2f ms\n", Median(ours),
                 Max(ours));
     std::printf("  peer polling every %d ms      median %7.2f ms  max %7.2f ms\n",
@@ -296,14 +300,14 @@ int main(int argc, char** argv) {
     for (const char* window : {"first", "next"}) {
         const Threads programBefore = ThreadsOf(processes.program);
         const Threads peerBefore = ThreadsOf(processes.peer);
-        std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
+        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
         std::string programDetails, peerDetails;
         const long program = WakeUps(programBefore, ThreadsOf(processes.program), programDetails);
         const long peer = WakeUps(peerBefore, ThreadsOf(processes.peer), peerDetails);
-        std::printf("  %s %d s:\n    program                    %5.2f\n%s", window, kIdleSeconds,
-                    program / double(kIdleSeconds), programDetails.c_str());
+        std::printf("  %s %d s:\n    program                    %5.2f\n%s", window, idleSeconds,
+                    program / double(idleSeconds), programDetails.c_str());
         std::printf("    peer polling every %d ms %5.2f\n%s", bench::kPeerPollMs,
-                    peer / double(kIdleSeconds), peerDetails.c_str());
+                    peer / double(idleSeconds), peerDetails.c_str());
     }
     XCloseDisplay(display);
     return 0;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "PollingPeer.h"
+#include "Smallest.h"
 #include "Statistics.h"
 #include "framework/qt/VolumeNotifier.h"
 #include "platform/Drives.h"
@@ -56,6 +57,9 @@ double IdleWakeUps(QCoreApplication& app, int seconds) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const bool smallest = bench::TakeSmallest(argc, argv);
+    const int rounds = smallest ? 1 : kRounds;
+    const int idleSeconds = smallest ? 1 : kIdleSeconds;
     const std::string failure = testing_support::EnterPrivateMediaNamespace();
     if (!failure.empty()) {
         std::fprintf(stderr, "volume_bench needs root: %s\n", failure.c_str());
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
 
         std::mt19937 random(542);
         std::uniform_int_distribution<int> phase(0, kPeerPollMs - 1);
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             folder = "/media/bench" + std::to_string(round);
             std::filesystem::create_directories(folder);
             QTimer::singleShot(phase(random), [&] {
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(200, &app, &QCoreApplication::quit);
         app.exec();
 
-        std::printf("mount below /media -> arrival, %d mounts:\n", kRounds);
+        std::printf("mount below /media -> arrival, %d mounts:\n", rounds);
         std::printf("  libmount monitor wakes   median %7.2f ms  max %7.2f ms\n", Median(monitor),
                     Max(monitor));
         std::printf("  watcher's arrival        median %7.2f ms  max %7.2f ms\n", Median(ours),
@@ -121,15 +125,15 @@ int main(int argc, char** argv) {
                     Median(peer), Max(peer));
         std::printf("  ratio peer / watcher (medians): %.1f\n", Median(peer) / Median(ours));
 
-        const double watcherIdle = IdleWakeUps(app, kIdleSeconds);
-        std::printf("idle wake-ups per second over %d s:\n  watcher %.2f\n", kIdleSeconds,
+        const double watcherIdle = IdleWakeUps(app, idleSeconds);
+        std::printf("idle wake-ups per second over %d s:\n  watcher %.2f\n", idleSeconds,
                     watcherIdle);
     }
     {
         QTimer peerPoll;
         QObject::connect(&peerPoll, &QTimer::timeout, [] { PeerSees("/media/stick"); });
         peerPoll.start(kPeerPollMs);
-        const double peerIdle = IdleWakeUps(app, kIdleSeconds);
+        const double peerIdle = IdleWakeUps(app, idleSeconds);
         std::printf("  peer polling every %d ms %.2f\n", kPeerPollMs, peerIdle);
     }
     return 0;

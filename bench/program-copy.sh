@@ -6,6 +6,8 @@
 #   bench/program-copy.sh --linux  the installed native program (Qt), in a
 #                                  private mount namespace with a tmpfs over
 #                                  /media, its stick a tmpfs at /media/STICK
+#   --smallest                     (with either) one round of 1 MB, for the
+#                                  test command
 #
 # The program runs on Xvfb with about 100 MB in 20 files in PROG. Copy is
 # pressed with real input and the time runs until the box "Confirm" of
@@ -41,17 +43,20 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 cd "$UT_ROOT"
 
-target=windows
-case "${1:-}" in
-  "") ;;
-  --linux) target=linux ;;
-  *) echo "usage: bench/program-copy.sh [--linux]" >&2; exit 2 ;;
-esac
+target=windows smallest=
+for option in "$@"; do
+  case "$option" in
+    --linux) target=linux ;;
+    --smallest) smallest=1 ;;
+    *) echo "usage: bench/program-copy.sh [--linux] [--smallest]" >&2; exit 2 ;;
+  esac
+done
 if [ $target = linux ] && [ -z "${UT_BENCH_PRIVATE_MOUNTS:-}" ]; then
   UT_BENCH_PRIVATE_MOUNTS=1 exec unshare -m --propagation private "$0" "$@"
 fi
 
-rounds=${UT_BENCH_ROUNDS:-7}
+rounds=${UT_BENCH_ROUNDS:-7} file_bytes=5000000
+[ -n "$smallest" ] && rounds=1 file_bytes=50000
 work=$UT_ROOT/build/bench-program-$target
 program=$work/542UpdateTool
 cmake --preset bench >/dev/null
@@ -93,7 +98,7 @@ fi
 rm -rf "$program/PROG" && mkdir -p "$program/PROG"
 names=()
 for i in $(seq -w 1 20); do
-  head -c 5000000 /dev/urandom > "$program/PROG/DATA$i.BIN"
+  head -c "$file_bytes" /dev/urandom > "$program/PROG/DATA$i.BIN"
   names+=("DATA$i.BIN")
 done
 "$verupgen" -o "$program/PROG/verup.inf" "${names[@]}"

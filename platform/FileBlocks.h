@@ -3,7 +3,9 @@
 // MediumFile's reads): whole pages, aligned for reads from the medium. The
 // blocks that closed files are done with are kept for the next files opened:
 // a fresh block costs a page fault for every page it touches. Used only
-// inside the file layer.
+// inside the file layer. A mebibyte a block: reads from the medium in smaller
+// requests cost more than the bytes (measured on an ext4 image: the read-back
+// of 1 GiB in 256 KiB direct reads took about 1.4 times as long as in 1 MiB ones).
 #include <cstddef>
 #include <memory>
 
@@ -11,7 +13,7 @@
 
 namespace platform::file_blocks {
 
-constexpr std::size_t kBlockBytes = 256 * 1024;
+constexpr std::size_t kBlockBytes = 1024 * 1024;
 
 struct FreeBlock {
     void operator()(unsigned char* block) const;

@@ -13,6 +13,7 @@ namespace platform {
 struct MediumFile::Impl {
     system_file::Handle handle = system_file::kNoHandle;
     file_blocks::OwnedBlock block;
+    bool ended = false;
 
     ~Impl() {
         if (handle != system_file::kNoHandle) {
@@ -39,9 +40,16 @@ bool MediumFile::Open(const Destination& destination, const std::wstring& name) 
     return impl.handle != system_file::kNoHandle;
 }
 
+// A read short of a whole block ends the file: one more would start off the
+// medium's alignment, which reads past the caches need, even at the end.
 std::size_t MediumFile::ReadNext() {
-    if (impl_->handle == system_file::kNoHandle) throw FileError(FileErrorCause::InvalidFile);
-    return file_blocks::ReadAligned(impl_->handle, impl_->block.get(), file_blocks::kBlockBytes);
+    auto& impl = *impl_;
+    if (impl.handle == system_file::kNoHandle) throw FileError(FileErrorCause::InvalidFile);
+    if (impl.ended) return 0;
+    const std::size_t got =
+        file_blocks::ReadAligned(impl.handle, impl.block.get(), file_blocks::kBlockBytes);
+    impl.ended = got < file_blocks::kBlockBytes;
+    return got;
 }
 
 const unsigned char* MediumFile::Data() const { return impl_->block.get(); }

@@ -2,7 +2,8 @@
 # Builds every configuration and runs every test in one CTest run: the native
 # tests with AddressSanitizer/UndefinedBehaviorSanitizer and (threads only)
 # ThreadSanitizer, the 32- and 64-bit Windows builds under Wine with Xvfb, and
-# the manifest reader's fuzz run. Needs root: it installs packages and mounts
+# the manifest reader's fuzz run, and every benchmark once at its smallest
+# size (bench/CMakeLists.txt). Needs root: it installs packages and mounts
 # the real test media (a 64 KiB tmpfs that fills up, a read-only tmpfs, FUSE
 # media that lie about what they hold: see ut_mount_media in lib.sh).
 set -euo pipefail
@@ -11,7 +12,7 @@ cd "$UT_ROOT"
 
 ut_install_packages
 
-presets=(linux linux-tsan linux-release windows-x86 windows-x64 fuzz)
+presets=(linux linux-tsan linux-release windows-x86 windows-x64 fuzz bench bench-windows)
 for preset in "${presets[@]}"; do
   ut_say "building $preset"
   cmake --preset "$preset" >/dev/null

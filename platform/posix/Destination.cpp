@@ -345,9 +345,16 @@ system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access ac
     switch (access) {
     case Access::Write: flags |= O_WRONLY | O_CREAT; break;
     case Access::WriteNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
-    case Access::ReadFromMedium: flags |= O_RDONLY; break;
+    // Read past the page cache, neither filling it nor served from it; a file
+    // system that takes no direct reads (FUSE without direct I/O on older
+    // kernels, and their tmpfs) refuses the open.
+    case Access::ReadFromMedium: flags |= O_RDONLY | O_DIRECT; break;
     }
     Fd file(held.OpenBeneath(posix::LocalPath(name), flags, 0666));
+    if (file.Get() == kNoFd && errno == EINVAL && (flags & O_DIRECT)) {
+        flags &= ~O_DIRECT;
+        file = Fd(held.OpenBeneath(posix::LocalPath(name), flags, 0666));
+    }
     // Emptied or made afresh only once it is known to be a regular file of the
     // held volume and the lock is ours.
     const auto usable = [&] {
@@ -364,10 +371,11 @@ system_file::Handle Destination::OpenBeneath(const std::wstring& name, Access ac
         return system_file::kNoHandle;
     }
     if (access == Access::ReadFromMedium) {
-        // The file was flushed before it is read back, so its cached pages are
-        // clean and can be dropped, and with them the device's own cache below
-        // a fuseblk server: reads then come from the medium.
-        ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_DONTNEED);
+        // Read through the page cache, the file's pages (clean: it was flushed
+        // before it is read back) are dropped first. Either way the device's
+        // own cache below a fuseblk server is dropped: that server reads the
+        // device through it. Reads then come from the medium.
+        if (!(flags & O_DIRECT)) ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_DONTNEED);
         if (held.blockDevice.Get() != kNoFd) ::ioctl(held.blockDevice.Get(), BLKFLSBUF, 0);
     }
     return file.Release();

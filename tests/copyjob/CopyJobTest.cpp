@@ -1046,6 +1046,49 @@ TEST(CopyJobRunTest, AFolderFlushTheStickRefusesFailsTheRunBeforeAnyWrite) {
                                                   {"user.txt", "the user's own"}}));
 }
 
+#ifdef UT_FUSE_MEDIA
+// A stick whose file system takes no direct reads (FUSE without direct I/O on
+// older kernels, modelled by the test medium's refusal): the read-back reads
+// it through the page cache, the copy's pages dropped first, so a stick that
+// holds what it took passes and one whose cache hides other bytes fails
+// naming the first file read back.
+TEST(CopyJobRunTest, TheReadBackSeesTheMediumWhereItTakesNoDirectReads) {
+    const struct {
+        const char* what;
+        unsigned long long keptBytes;  // as written; all others read back as other bytes
+        CopyResult result;
+    } cases[] = {{"holding what it took", 1 << 20, CR_OK},
+                 {"its cache hiding other bytes", 0, CR_IO_ERROR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder temp;
+        const fs::path drive = testing_support::NewMediaFolder();
+        ASSERT_FALSE(drive.empty());
+        const pid_t server = testing_support::StartFuseMedium(
+            drive, {"--kernel-cache", "--no-direct-reads"}, c.keptBytes);
+        ASSERT_NE(server, 0);
+        const Folders folders{temp.Path() / "PROG", drive};
+        fs::create_directories(folders.update);
+        WriteManifest(folders, NameRecord("a.bin"));
+        WriteBytes(folders.update / "a.bin", PatternBytes(10000));
+
+        CDelCopyThread job;
+        const auto posts = Decode(RunJob(job, testing_support::FolderText(drive),
+                                         testing_support::FolderText(folders.update)));
+        ASSERT_FALSE(posts.empty());
+        if (c.result == CR_OK) {
+            EXPECT_EQ(posts.back(), Done(CR_OK));
+        } else {
+            EXPECT_EQ(posts.back(), Done(c.result, L"verup.inf"));
+            EXPECT_EQ(FilesBelow(drive), std::set<std::string>{"a.bin"});
+        }
+        // Detached first: the job's eject unmounts a stick it completed.
+        ::umount2(drive.c_str(), MNT_DETACH);
+        testing_support::KillFuseServer(server);
+    }
+}
+#endif
+
 #ifndef _WIN32
 // A stick pulled between the Copy command's finding it ready and the start
 // of the run leaves its bare mount-point folder on the system disk, where a

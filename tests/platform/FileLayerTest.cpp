@@ -19,6 +19,8 @@ using testing_support::PatternBytes;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
+constexpr std::size_t kBlockBytes = platform::file_blocks::kBlockBytes;
+
 FileErrorCause CauseOf(void (*operation)(File&), File& file) {
     try {
         operation(file);
@@ -53,7 +55,7 @@ TEST(FileLayerTest, OpensWithoutSharing) {
 
 TEST(FileLayerTest, ReadsBackFromTheMediumInAlignedWholeBlocksOnly) {
     testing_support::TempFolder folder;
-    const std::string bytes = PatternBytes(platform::file_blocks::kBlockBytes + 5000);
+    const std::string bytes = PatternBytes(kBlockBytes + 5000);
     WriteBytes(folder.Path() / "back.bin", bytes);
     const std::wstring path = folder.Prefix() + L"back.bin";
     const testing_support::HeldFolder held(folder.Prefix());
@@ -136,10 +138,9 @@ TEST(FileLayerTest, GatheredWritesAllReachTheFile) {
 // give the file's bytes in order.
 TEST(FileLayerTest, LargeReadsGiveEveryByteInOrder) {
     testing_support::TempFolder folder;
-    const std::string bytes = PatternBytes(700 * 1000);
+    const std::string bytes = PatternBytes(2 * kBlockBytes + 175 * 1000);
     WriteBytes(folder.Path() / "big.bin", bytes);
-    for (const std::size_t first :
-         {std::size_t{0}, std::size_t{7}, platform::file_blocks::kBlockBytes}) {
+    for (const std::size_t first : {std::size_t{0}, std::size_t{7}, kBlockBytes}) {
         File file;
         ASSERT_TRUE(file.OpenForReading(folder.Prefix() + L"big.bin"));
         std::string back(bytes.size() + 10, '\0');
@@ -155,10 +156,10 @@ TEST(FileLayerTest, LargeReadsGiveEveryByteInOrder) {
 
 TEST(FileLayerTest, ReadsAsComparesTheNextBytes) {
     testing_support::TempFolder folder;
-    const std::string bytes = PatternBytes(300 * 1000);
+    const std::string bytes = PatternBytes(kBlockBytes + 44 * 1000);
     WriteBytes(folder.Path() / "data.bin", bytes);
     std::string changed = bytes;
-    changed[280 * 1000] ^= 1;
+    changed[kBlockBytes + 24 * 1000] ^= 1;
     const struct {
         const char* what;
         std::size_t skipped;
@@ -183,7 +184,8 @@ TEST(FileLayerTest, ReadsAsComparesTheNextBytes) {
 // never share one.
 TEST(FileLayerTest, FilesOpenTogetherKeepTheirBytesApart) {
     testing_support::TempFolder folder;
-    const std::string contents[] = {PatternBytes(600 * 1000), std::string(300 * 1000 + 7, 'z')};
+    const std::string contents[] = {PatternBytes(2 * kBlockBytes + 76 * 1000),
+                                    std::string(kBlockBytes + 38 * 1000 + 7, 'z')};
     const testing_support::HeldFolder held(folder.Prefix());
     File source;
     File destination;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/File.h"
+#include "platform/FileBlocks.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -76,10 +77,11 @@ TEST_F(CopierTest, ANameThatMustBeFreeLeavesAnExistingFileAlone) {
 // The read-back finds any difference between the source and what the
 // destination holds, in length or in content.
 TEST_F(CopierTest, ReadBackTellsEveryDifference) {
-    const std::string bytes = PatternBytes(300 * 1024);
+    constexpr std::size_t kBlockBytes = platform::file_blocks::kBlockBytes;
+    const std::string bytes = PatternBytes(kBlockBytes + 44 * 1024);
     WriteBytes(SourceFile(), bytes);
     std::string changed = bytes;
-    changed[290 * 1024] ^= 1;
+    changed[kBlockBytes + 34 * 1024] ^= 1;
     const struct {
         const char* what;
         std::string onDrive;

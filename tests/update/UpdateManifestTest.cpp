@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/FileBlocks.h"
 #include "support/TestFiles.h"
 #include "update/ResultCodes.h"
 
@@ -90,7 +91,7 @@ const ReaderCase kRecordCases[] = {
      1,
      {L"a.bin"}},
     {"records across large skipped ones",
-     SkipRecord(256 * 1024 - 12) + NameRecord("across.bin" + Zeros(200)) +
+     SkipRecord(platform::file_blocks::kBlockBytes - 12) + NameRecord("across.bin" + Zeros(200)) +
          SkipRecord(1024 * 1024 + 3) + NameRecord("after.bin"),
      2,
      {L"across.bin", L"after.bin"}},

@@ -1,7 +1,7 @@
 // Media that fail the way some USB sticks do: a small FUSE file system in
 // memory. Usage:
-//   ut_lying_medium [--wrap] [--kernel-cache] [--slow-open NAME=MS] [--failing-folder-flush]
-//                   [--journal FILE] CAPACITY MOUNTPOINT
+//   ut_lying_medium [--wrap] [--kernel-cache] [--no-direct-reads] [--slow-open NAME=MS]
+//                   [--failing-folder-flush] [--journal FILE] CAPACITY MOUNTPOINT
 // (stays in the foreground; unmounting it ends it). The modes:
 // - lying (the default): a fake-capacity stick that takes every write but
 //   keeps only its first CAPACITY bytes as written; whatever is written beyond
@@ -18,6 +18,9 @@
 //   shows what was written while a read that reaches this server shows what
 //   the medium holds. With CAPACITY 0 the medium holds other bytes than it
 //   took for every byte: only a read past the cache sees the lie.
+// - --no-direct-reads: an open for direct I/O (O_DIRECT) fails with EINVAL, as
+//   FUSE file systems without direct I/O refuse it on older kernels, so that
+//   only a read through the page cache reaches the file.
 // - --slow-open NAME=MS: opening or creating a file whose base name is NAME
 //   takes MS milliseconds, so that a test knows what happens between two
 //   files. The server does one request at a time: the whole medium waits.
@@ -84,6 +87,7 @@ std::vector<unsigned char> device;
 std::size_t nextCluster = 0;
 
 bool writebackCache = false;
+bool noDirectReads = false;
 bool failingFolderFlush = false;
 std::FILE* journal = nullptr;
 
@@ -280,6 +284,7 @@ int Open(const char* path, fuse_file_info* file) {
     WaitIfSlow(path);
     Node* node = Find(path);
     if (!node) return -ENOENT;
+    if (noDirectReads && (file->flags & O_DIRECT)) return -EINVAL;
     if (file->flags & O_TRUNC) Resize(*node, 0);
     return 0;
 }
@@ -366,7 +371,7 @@ void* Init(fuse_conn_info* connection, fuse_config*) {
 
 int Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--wrap] [--kernel-cache] [--slow-open NAME=MS] "
+                 "usage: %s [--wrap] [--kernel-cache] [--no-direct-reads] [--slow-open NAME=MS] "
                  "[--failing-folder-flush] [--journal FILE] [--block-device DEVICE IMAGE] "
                  "CAPACITY MOUNTPOINT\n",
                  program);
@@ -385,6 +390,8 @@ int main(int argc, char** argv) {
         } else if (flag == "--kernel-cache") {
             options += ",kernel_cache";
             writebackCache = true;
+        } else if (flag == "--no-direct-reads") {
+            noDirectReads = true;
         } else if (flag == "--slow-open" && arg + 1 < argc) {
             const std::string rule = argv[++arg];
             const std::size_t equals = rule.find('=');
