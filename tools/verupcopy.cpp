@@ -27,6 +27,7 @@
 #include "i18n/TextNumbers.h"
 #include "platform/Console.h"
 #include "platform/Drives.h"
+#include "platform/File.h"
 #include "platform/MessageQueue.h"
 #include "platform/ModulePath.h"
 #include "platform/Utf8.h"
@@ -480,6 +481,8 @@ int Copy(const Options& options) {
         targets.push_back(std::move(target));
     }
 
+    // Every job reads the same update folder at the same time.
+    platform::ShareReadingOpens();
     platform::CatchInterrupts(OnInterrupt);
     platform::MessageQueue queue;
     int running = 0;

@@ -1,7 +1,8 @@
 # Checks that the platform layer links system libraries only: no Qt and no
 # library of ours (our libraries are the targets named ut_*; ut_options, the
 # compiler and linker options every target takes, is followed for what it
-# links). LINKS names a file of the build with one line per target,
+# links); and that the console program verupcopy links no Qt, through our
+# libraries neither. LINKS names a file of the build with one line per target,
 # "target=its link libraries", as the build system resolved them.
 # Fails with every link that runs against the layering.
 cmake_minimum_required(VERSION 3.25)
@@ -33,7 +34,21 @@ foreach(target IN LISTS platform_targets)
   endwhile()
 endforeach()
 
-if(NOT platform_targets)
+set(pending ${links_of_verupcopy})
+set(seen)
+while(pending)
+  list(POP_FRONT pending library)
+  if(library IN_LIST seen)
+    continue()
+  endif()
+  list(APPEND seen ${library})
+  list(APPEND pending ${links_of_${library}})
+  if(library MATCHES "(^|::|/|lib)Qt[0-9]*[A-Z:]")
+    list(APPEND problems "verupcopy links ${library} (a console program has no window)")
+  endif()
+endwhile()
+
+if(NOT platform_targets OR NOT DEFINED links_of_verupcopy)
   message(FATAL_ERROR "no platform target in ${LINKS}")
 endif()
 if(problems)
