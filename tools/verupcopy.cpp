@@ -177,6 +177,12 @@ std::string JsonString(const std::string& utf8) {
     return quoted + "\"";
 }
 
+// What a target's lines begin with: "/media/a: ", and for a drive letter that
+// already ends in a colon "E: ".
+std::string Lead(const std::string& given) {
+    return given + (!given.empty() && given.back() == ':' ? " " : ": ");
+}
+
 // The catalogue's texts hold line breaks for their boxes; a line holds none.
 std::string OneLine(std::wstring text) {
     for (wchar_t& c : text)
@@ -348,13 +354,13 @@ std::string ProgressLine(const Target& target) {
 // A target's line of the end in the user's language.
 std::string ResultLine(const Target& target, std::int32_t lang, bool eject) {
     if (target.refused)
-        return target.given + ": refused: " +
+        return Lead(target.given) + "refused: " +
                OneLine(
                    FormatLangString(LoadLangString(lang, kNotReadyText),
                                     platform::RootText(platform::PathOfArgument(target.given)))) +
                "\n";
     const CopyByteCount& bytes = target.job->m_bytes;
-    std::string line = target.given + ": ";
+    std::string line = Lead(target.given);
     if (target.stopped) {
         line += "stopped " + Utf8(target.file) + ": " +
                 OneLine(LoadLangString(lang, kNotCompletedText));
@@ -397,7 +403,7 @@ public:
     // What a job reported of its phase and file.
     void Reported(const Target& target) {
         if (terminal_) return;
-        std::string line = target.given + ": " + PhaseName(target.phase);
+        std::string line = Lead(target.given) + PhaseName(target.phase);
         if (target.phase != CopyPhase::Ejecting)
             line += " " + Utf8(target.job->m_strFileList[static_cast<std::size_t>(target.slot)]);
         WriteError(line + "\n");
@@ -405,7 +411,7 @@ public:
 
     void Finished(const Target& target) {
         if (!terminal_)
-            WriteError(target.given + ": " +
+            WriteError(Lead(target.given) +
                        (target.stopped ? std::string("stopped") : ResultName(target.result)) +
                        "\n");
     }
