@@ -97,7 +97,7 @@ done
 if [ $target = windows ]; then
   ut_make_wine_prefix "$work/wine" >/dev/null
   targets=(E: F: G: H:)
-  for s in 0 1 2 3; do ut_wine_drive "${targets[s]}" "${sticks[s]}" removable; done
+  for s in 0 1 2 3; do ut_wine_drive "${targets[s]%:}" "${sticks[s]}" removable; done
   wineserver -k 2>/dev/null || true
   wineserver -p
   wine wineboot </dev/null >/dev/null 2>&1
