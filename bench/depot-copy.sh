@@ -185,10 +185,10 @@ ratio_line() {
     END { printf "%s: %.2f [%.2f-%.2f] (median [range] of %d rounds)\n", text, r[int((NR + 1) / 2)], r[1], r[NR], NR }'
 }
 echo "verupcopy ($target), four sticks of $megabytes MB in ${#names[@]} files and verup.inf, $rounds rounds"
-peer="four cp + sync + direct read side by side"
-ratio_line "four at once / $peer" '$1 / $3'
-ratio_line "four in turn / $peer" '$2 / $3'
+peers="four cp + sync + direct read side by side"
+ratio_line "four at once / $peers" '$1 / $3'
+ratio_line "four in turn / $peers" '$2 / $3'
 ratio_line "four at once / four in turn" '$1 / $2'
-ratio_line "four at once without the fixed 1 s / $peer" '($1 - 1) / $3'
-ratio_line "four in turn without the fixed 4 x 1 s / $peer" '($2 - 4) / $3'
+ratio_line "four at once without the fixed 1 s / $peers" '($1 - 1) / $3'
+ratio_line "four in turn without the fixed 4 x 1 s / $peers" '($2 - 4) / $3'
 ratio_line "four at once / four in turn, both without the fixed 1 s per run" '($1 - 1) / ($2 - 4)'
