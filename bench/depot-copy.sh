@@ -4,6 +4,10 @@
 # by side, natively, in one run:
 #
 #   bench/depot-copy.sh [VERUPCOPY]   (build/bench/tools/verupcopy unless given)
+#   bench/depot-copy.sh --wine VERUPCOPY_EXE
+#                                     verupcopy.exe under Wine, in a prefix of
+#                                     its own whose removable drives E: to H:
+#                                     are the sticks
 #
 # In a private mount namespace with a tmpfs over /media, each stick a tmpfs
 # below it; the update is UT_BENCH_MB (100 unless set) in 10 files. Rounds
@@ -18,14 +22,18 @@
 # Needs root (mounts).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+wine=
+if [ "${1:-}" = --wine ]; then
+  wine=--wine
+  shift
+fi
 verupcopy=$(realpath "${1:-$root/build/bench/tools/verupcopy}")
-verupgen=$(dirname "$verupcopy")/verupgen
 rounds=${UT_BENCH_ROUNDS:-5}
 megabytes=${UT_BENCH_MB:-100}
-[ -x "$verupcopy" ] && [ -x "$verupgen" ] || { echo "no $verupcopy or $verupgen" >&2; exit 1; }
+[ -f "$verupcopy" ] || { echo "no $verupcopy" >&2; exit 1; }
 
 if [ "${UT_BENCH_NAMESPACE:-}" != 1 ]; then
-  UT_BENCH_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$verupcopy"
+  UT_BENCH_NAMESPACE=1 exec unshare --mount --propagation private "$0" $wine "$verupcopy"
 fi
 mount -t tmpfs ut-bench /media
 update=/media/update
@@ -35,12 +43,36 @@ for i in $(seq 10); do
   head -c $((megabytes * 100000)) /dev/urandom >"$update/FILE$i.DAT"
   names+=("FILE$i.DAT")
 done
+# The build machine's verupgen: beside verupcopy natively, its -host copy
+# in a cross build.
+verupgen=$(dirname "$verupcopy")/verupgen
+[ -n "$wine" ] && verupgen+=-host
 "$verupgen" -o "$update/verup.inf" "${names[@]}"
 sticks=()
+targets=()
 for s in 1 2 3 4; do
   mkdir -p "/media/STICK$s"
   sticks+=("/media/STICK$s")
 done
+run_verupcopy() { "$verupcopy" "$@"; }
+from_update=$update
+if [ -n "$wine" ]; then
+  source "$root/scripts/lib.sh"
+  ut_make_wine_prefix /media/wine >/dev/null 2>&1
+  letters=(e f g h)
+  for s in 0 1 2 3; do
+    ut_wine_drive "${letters[s]}" "${sticks[s]}" removable
+    targets+=("${letters[s]^^}:")
+  done
+  wineserver -k 2>/dev/null || true
+  wineserver -p
+  wine wineboot </dev/null >/dev/null 2>&1
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  run_verupcopy() { wine "$verupcopy" "$@"; }
+  from_update='Z:\media\update'
+else
+  targets=("${sticks[@]}")
+fi
 
 fresh_sticks() {
   local stick
@@ -55,12 +87,12 @@ now() { date +%s%N; }
 # Seconds since START (nanoseconds).
 seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'; }
 
-at_once() { "$verupcopy" --no-eject --update "$update" "${sticks[@]}" >/dev/null 2>&1; }
+at_once() { run_verupcopy --no-eject --update "$from_update" "${targets[@]}" >/dev/null 2>&1; }
 
 in_turn() {
-  local stick
-  for stick in "${sticks[@]}"; do
-    "$verupcopy" --no-eject --update "$update" "$stick" >/dev/null 2>&1
+  local target
+  for target in "${targets[@]}"; do
+    run_verupcopy --no-eject --update "$from_update" "$target" >/dev/null 2>&1
   done
 }
 
