@@ -32,6 +32,26 @@ def run(args):
                           timeout=180)
 
 
+def interrupt_the_program():
+    """SIGINT to the Linux process that runs verupcopy.exe: the one wine
+    started, or (a 64-bit program from the 32-bit loader) the one that
+    start.exe made beside it. Only in this test's Wine prefix: other
+    programs of that name may run elsewhere on the machine."""
+    exe = os.path.basename(VERUPCOPY)
+    prefix = ("WINEPREFIX=" + os.environ.get("WINEPREFIX", "")).encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as cmdline:
+                first = cmdline.read().split(b"\0")[0].decode(errors="replace")
+            with open("/proc/%s/environ" % pid, "rb") as environ:
+                ours = prefix in environ.read().split(b"\0")
+        except OSError:
+            continue
+        named = first.replace("\\", "/").endswith("/" + exe) or first == exe
+        if named and ours:
+            os.kill(int(pid), signal.SIGINT)
+
+
 def empty(folder):
     for name in os.listdir(folder):
         path = os.path.join(folder, name)
@@ -107,9 +127,9 @@ class VerupcopyUnderWineTest(unittest.TestCase):
             for line in process.stderr:
                 if line == "E: writing %s\n" % names[0]:
                     # Wine gives the console's Ctrl-C for SIGINT.
-                    process.send_signal(signal.SIGINT)
+                    interrupt_the_program()
                     time.sleep(0.05)
-                    process.send_signal(signal.SIGINT)
+                    interrupt_the_program()
                     break
             out, err = process.communicate(timeout=120)
         self.assertEqual(process.returncode, 130, err)
