@@ -378,7 +378,9 @@ std::string ResultLine(const Target& target, std::int32_t lang, bool eject) {
 }
 
 std::string JsonLine(const Target& target, bool eject) {
-    std::string line = "{\"target\":" + JsonString(target.given);
+    // As a person reads it: bytes that are not UTF-8 as U+FFFD, so the line stays UTF-8.
+    const std::wstring text = platform::RootText(platform::PathOfArgument(target.given));
+    std::string line = "{\"target\":" + JsonString(Utf8(text));
     if (target.refused)
         return line +
                ",\"result\":\"refused\",\"code\":null,\"file\":null,\"files\":0,\"bytes\":0,"

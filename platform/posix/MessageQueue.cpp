@@ -11,9 +11,15 @@
 namespace platform {
 
 struct MessageQueue::Impl {
+    struct Posted {
+        std::size_t handleIndex;
+        unsigned message;
+        WParam wParam;
+        LParam lParam;
+    };
     std::mutex lock;
     std::condition_variable arrived;
-    std::deque<QueuedMessage> messages;
+    std::deque<Posted> messages;
     std::vector<WindowHandle> handles;
 };
 
@@ -23,17 +29,19 @@ MessageQueue::~MessageQueue() {
     for (const WindowHandle handle : impl_->handles) UnregisterPostReceiver(handle);
 }
 
+// The platform delivers a post holding its own lock, which the receiver's
+// lock then follows; so the queue's lock is never held while registering.
+// A handle's posts begin only once it is known, after it is in handles.
 WindowHandle MessageQueue::AddHandle() {
     Impl* impl = impl_.get();
-    std::lock_guard<std::mutex> guard(impl->lock);
     const std::size_t index = impl->handles.size();
-    // No post reaches the receiver before its handle is known to anyone.
     const WindowHandle handle =
         RegisterPostReceiver([impl, index](unsigned message, WParam wParam, LParam lParam) {
             std::lock_guard<std::mutex> guard(impl->lock);
-            impl->messages.push_back({impl->handles[index], message, wParam, lParam});
+            impl->messages.push_back({index, message, wParam, lParam});
             impl->arrived.notify_all();
         });
+    std::lock_guard<std::mutex> guard(impl->lock);
     impl->handles.push_back(handle);
     return handle;
 }
@@ -43,8 +51,9 @@ bool MessageQueue::Next(QueuedMessage& out, unsigned timeoutMs) {
     if (!impl_->arrived.wait_for(guard, std::chrono::milliseconds(timeoutMs),
                                  [this] { return !impl_->messages.empty(); }))
         return false;
-    out = impl_->messages.front();
+    const Impl::Posted posted = impl_->messages.front();
     impl_->messages.pop_front();
+    out = {impl_->handles[posted.handleIndex], posted.message, posted.wParam, posted.lParam};
     return true;
 }
 

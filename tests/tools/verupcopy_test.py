@@ -152,6 +152,16 @@ class VerupcopyTest(unittest.TestCase):
         self.assertEqual(files_on(stick), ["sub"])
         self.assertEqual(files_on(inside), [])
         self.assertEqual(files_on(elsewhere), [])
+        # Its JSON stays JSON whatever the name holds: quotes, backslashes,
+        # a line break, a byte that is not UTF-8.
+        odd = os.path.join(WORK, 'a "quoted"\\ name\nwith \udcff')
+        os.makedirs(odd, exist_ok=True)
+        result = run(["--json", "--update", UPDATE, odd], env=english())
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual([json.loads(line) for line in result.stdout.splitlines()], [{
+            "target": odd.replace("\udcff", "\ufffd"), "result": "refused", "code": None,
+            "file": None, "files": 0, "bytes": 0, "seconds": 0, "eject": None}])
+        self.assertEqual(os.listdir(odd), [])
 
     def test_ctrl_c_stops_every_run_without_a_manifest(self):
         sticks = [mount_stick("x"), mount_stick("y")]

@@ -9,8 +9,11 @@ Usage: verupcopy_windows_test.py EMULATOR VERUPCOPY_EXE UPDATE_FOLDER
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
 
 EMULATOR, VERUPCOPY, UPDATE = sys.argv[1:4]
@@ -27,6 +30,26 @@ def windows_path(path):
 def run(args):
     return subprocess.run([EMULATOR, VERUPCOPY] + args, capture_output=True, text=True,
                           timeout=180)
+
+
+def interrupt_the_program():
+    """SIGINT to the Linux process that runs verupcopy.exe: the one wine
+    started, or (a 64-bit program from the 32-bit loader) the one that
+    start.exe made beside it. Only in this test's Wine prefix: other
+    programs of that name may run elsewhere on the machine."""
+    exe = os.path.basename(VERUPCOPY)
+    prefix = ("WINEPREFIX=" + os.environ.get("WINEPREFIX", "")).encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as cmdline:
+                first = cmdline.read().split(b"\0")[0].decode(errors="replace")
+            with open("/proc/%s/environ" % pid, "rb") as environ:
+                ours = prefix in environ.read().split(b"\0")
+        except OSError:
+            continue
+        named = first.replace("\\", "/").endswith("/" + exe) or first == exe
+        if named and ours:
+            os.kill(int(pid), signal.SIGINT)
 
 
 def empty(folder):
@@ -85,6 +108,33 @@ class VerupcopyUnderWineTest(unittest.TestCase):
         self.assertIn("E:\\", listed)
         self.assertIn("F:\\", listed)
         self.assertNotIn("C:\\", listed)
+
+    def test_ctrl_c_stops_the_run_without_a_manifest(self):
+        with tempfile.TemporaryDirectory() as update:
+            with open(os.path.join(update, "BIG.BIN"), "wb") as big:
+                big.truncate(160 << 20)
+            with open(os.path.join(update, "verup.inf"), "wb") as manifest, \
+                    open(os.path.join(UPDATE, "verup.inf"), "rb") as sample:
+                manifest.write(sample.read())  # any manifest whose files are there
+            names = [n for n in os.listdir(UPDATE) if n != "verup.inf"]
+            for name in names:
+                shutil.copy(os.path.join(UPDATE, name), update)
+            os.replace(os.path.join(update, "BIG.BIN"), os.path.join(update, names[0]))
+            # Wine itself rather than the emulator's script, which would take
+            # the signal and hold the output back until the end.
+            process = subprocess.Popen(["wine", VERUPCOPY, "--update", windows_path(update), "E:"],
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            for line in process.stderr:
+                if line == "E: writing %s\n" % names[0]:
+                    # Wine gives the console's Ctrl-C for SIGINT.
+                    interrupt_the_program()
+                    time.sleep(0.05)
+                    interrupt_the_program()
+                    break
+            out, err = process.communicate(timeout=120)
+        self.assertEqual(process.returncode, 130, err)
+        self.assertTrue(out.startswith("E: stopped "), out)
+        self.assertNotIn("verup.inf", os.listdir(self.e))
 
 
 if __name__ == "__main__":
