@@ -1,7 +1,8 @@
 # The Linux parts of the folder users get, under share/ beside the program:
 # the desktop entry, the AppStream metadata, the icon in the hicolor theme's
 # sizes (rendered from the same SVG as icon 128), the manual pages, the
-# copyright and the changelog; and bin/verupgen. CPack packs the folder as a
+# copyright and the changelog; bin/verupgen; and verupcopy beside the
+# program, where it finds PROG/ without being told. CPack packs the folder as a
 # .tar.gz and as a .deb; the .deb puts the folder in /opt/542UpdateTool, its
 # share/ in /usr/share and the programs on the PATH (DebLayout.cmake).
 find_program(UT_RSVG_CONVERT rsvg-convert REQUIRED)
@@ -41,7 +42,8 @@ configure_file(${linux_source}/changelog.in ${linux_binary}/changelog @ONLY)
 # Compressed as Debian has them: gzip -9, without the file's name and time,
 # so that the same sources give the same bytes.
 set(gzipped)
-foreach(source ${linux_binary}/changelog ${linux_source}/542UpdateTool.1 ${PROJECT_SOURCE_DIR}/tools/verupgen.1)
+foreach(source ${linux_binary}/changelog ${linux_source}/542UpdateTool.1 ${PROJECT_SOURCE_DIR}/tools/verupgen.1
+               ${PROJECT_SOURCE_DIR}/tools/verupcopy.1)
   get_filename_component(name ${source} NAME)
   set(gz ${linux_binary}/${name}.gz)
   add_custom_command(OUTPUT ${gz}
@@ -52,11 +54,13 @@ endforeach()
 add_custom_target(ut_linux_package_files ALL DEPENDS ${icon_pngs} ${gzipped})
 
 install(TARGETS verupgen RUNTIME DESTINATION bin)
+install(TARGETS verupcopy RUNTIME DESTINATION .)
 install(FILES ${linux_source}/${UT_DESKTOP_ID}.desktop DESTINATION share/applications)
 install(FILES ${metainfo} DESTINATION share/metainfo)
 install(DIRECTORY ${hicolor}/ DESTINATION share/icons/hicolor)
 install(FILES ${icon_svg} DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${linux_binary}/542UpdateTool.1.gz ${linux_binary}/verupgen.1.gz DESTINATION share/man/man1)
+install(FILES ${linux_binary}/542UpdateTool.1.gz ${linux_binary}/verupgen.1.gz
+              ${linux_binary}/verupcopy.1.gz DESTINATION share/man/man1)
 install(FILES ${linux_binary}/copyright ${linux_binary}/changelog.gz DESTINATION share/doc/${deb_package})
 
 set(CPACK_GENERATOR TGZ DEB)
@@ -81,7 +85,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qpdfview | pdf-viewer, qt6-wayla
 set(CPACK_UT_LINTIAN_OVERRIDES ${linux_source}/lintian-overrides)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebLayout.cmake)
 # Beside the .deb its -dbgsym package, from the build's unstripped programs.
-set(debug_programs $<TARGET_FILE:verupgen>)
+set(debug_programs $<TARGET_FILE:verupgen> $<TARGET_FILE:verupcopy>)
 if(TARGET 542UpdateTool)
   list(APPEND debug_programs $<TARGET_FILE:542UpdateTool>)
 endif()

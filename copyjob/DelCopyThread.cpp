@@ -5,9 +5,9 @@
 #include <cwctype>
 
 #include "copyjob/CopyMessages.h"
+#include "platform/File.h"
 #include "platform/ModulePath.h"
 #include "platform/Thread.h"
-#include "update/FileCopier.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateManifest.h"
 
@@ -46,6 +46,38 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 
 }  // namespace
 
+// Adds the bytes of one file's copy or read-back to the run's count, reports
+// them (when the file begins, then at most every kByteReportMs) and stops the
+// file when the run is asked to stop.
+class CDelCopyThread::ByteReport final : public ByteObserver {
+public:
+    ByteReport(CDelCopyThread& job, CopyPhase phase, int slot)
+        : job_(job),
+          phase_(phase),
+          slot_(slot),
+          count_(phase == CopyPhase::Writing ? job.m_bytes.written : job.m_bytes.readBack),
+          lastReport_(std::chrono::steady_clock::now()) {
+        job_.PostBytes(phase_, slot_);
+    }
+
+    bool Moved(std::size_t count) override {
+        count_ += count;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastReport_ >= std::chrono::milliseconds(kByteReportMs)) {
+            lastReport_ = now;
+            job_.PostBytes(phase_, slot_);
+        }
+        return job_.GoesOn();
+    }
+
+private:
+    CDelCopyThread& job_;
+    CopyPhase phase_;
+    int slot_;
+    std::atomic<std::uint64_t>& count_;
+    std::chrono::steady_clock::time_point lastReport_;
+};
+
 bool CDelCopyThread::RequestRun(platform::WindowHandle target, std::wstring destRoot,
                                 std::wstring updateFolder) {
     if (m_bBusy) return false;
@@ -74,11 +106,27 @@ void CDelCopyThread::PostProgress(int target, const std::wstring& name) {
                           TextParam(name.c_str()));
 }
 
+void CDelCopyThread::PostBytes(CopyPhase phase, int slot) {
+    platform::PostMessage(m_hWndTarget, WM_COPY_BYTES, WParamOfBytes(phase, slot),
+                          reinterpret_cast<platform::LParam>(&m_bytes));
+}
+
+bool CDelCopyThread::GoesOn() {
+    if (m_bStop) m_bStopped = true;
+    return !m_bStopped;
+}
+
 void CDelCopyThread::Execute() {
     m_committedVolume = {};
+    m_bStopped = false;
+    m_bytes.total = 0;
+    m_bytes.written = 0;
+    m_bytes.readBack = 0;
+    m_bytes.filesWritten = 0;
     const Outcome outcome = Run();
     // Run has let go of the stick: no handle of ours keeps it busy.
-    if (outcome.result == CR_OK) {
+    if (outcome.result == CR_OK && m_bEject) {
+        PostBytes(CopyPhase::Ejecting, 0);
         m_ejectAnswer = platform::EjectVolume(m_committedVolume);
         m_programOnStick = platform::ModuleLiesOn(m_committedVolume);
     }
@@ -95,6 +143,7 @@ CDelCopyThread::Outcome CDelCopyThread::Run() {
     const std::int32_t count =
         ReadUpdateManifest(m_strUpdateFolder + kManifestName, &m_strFileList);
     if (count <= 0) return {count, kManifestName};
+    m_bytes.total = TotalBytes(count + 1);
     const Outcome outcome = CopyListedFiles(destination, count + 1);
     if (outcome.result == CR_OK) m_committedVolume = destination.Volume();
     return outcome;
@@ -102,6 +151,17 @@ CDelCopyThread::Outcome CDelCopyThread::Run() {
 
 std::wstring CDelCopyThread::SourceOf(int slot) const {
     return m_strUpdateFolder + m_strFileList[static_cast<std::size_t>(slot)];
+}
+
+// The sizes of the sources of slots 0 to total - 1; one that does not open
+// counts nothing (the check before the first change fails it).
+std::uint64_t CDelCopyThread::TotalBytes(int total) const {
+    std::uint64_t bytes = 0;
+    for (int slot = 0; slot < total; ++slot) {
+        platform::File source;
+        if (source.OpenForReading(SourceOf(slot))) bytes += source.Length();
+    }
+    return bytes;
 }
 
 bool CDelCopyThread::IsListed(const std::wstring& name) const {
@@ -118,8 +178,12 @@ CDelCopyThread::Outcome CDelCopyThread::CopyListedFiles(const platform::Destinat
     Failure failure{CR_OK, 0};
     for (int i = 0; i < total && failure.result == CR_OK; ++i) {
         PostProgress(ProgressTarget(i, total), m_strFileList[static_cast<std::size_t>(i)]);
-        failure =
-            i == 0 ? BeginUpdate(destination, total) : Failure{CopyListedFile(destination, i), i};
+        if (!GoesOn())
+            failure = {CR_IO_ERROR, i};
+        else
+            failure = i == 0 ? BeginUpdate(destination, total)
+                             : Failure{CopyListedFile(destination, i), i};
+        if (failure.result == CR_OK) ++m_bytes.filesWritten;
         if (failure.result == CR_OK && i == total - 1) failure = CommitUpdate(destination, total);
     }
     if (failure.result != CR_OK) {
@@ -153,8 +217,9 @@ CopyResult CDelCopyThread::CopyManifest(const platform::Destination& destination
     for (int attempt = 0; attempt < kManifestCopyNames; ++attempt) {
         const std::wstring name = ManifestCopyName(this, attempt);
         if (IsListed(name)) continue;
+        ByteReport report(*this, CopyPhase::Writing, 0);
         const CopyResult result =
-            CopyUpdateFile(SourceOf(0), destination, name, CopyCreation::NameMustBeFree);
+            CopyUpdateFile(SourceOf(0), destination, name, CopyCreation::NameMustBeFree, &report);
         // Refused: the name is taken, or the drive takes no file at all.
         if (result == CR_DST_OPEN) continue;
         if (result != CR_SRC_OPEN) m_strManifestCopy = name;
@@ -167,8 +232,10 @@ CopyResult CDelCopyThread::CopyManifest(const platform::Destination& destination
 // leaves its mount-point folder on the system disk, and nothing goes there.
 CopyResult CDelCopyThread::CopyListedFile(const platform::Destination& destination, int slot) {
     if (!destination.StillHeld()) return CR_IO_ERROR;
+    ByteReport report(*this, CopyPhase::Writing, slot);
     return CopyUpdateFile(SourceOf(slot), destination,
-                          m_strFileList[static_cast<std::size_t>(slot)]);
+                          m_strFileList[static_cast<std::size_t>(slot)],
+                          CopyCreation::ReplaceExisting, &report);
 }
 
 // Every file read back from the medium once the last one is written (a stick
@@ -183,8 +250,11 @@ CDelCopyThread::Failure CDelCopyThread::CommitUpdate(const platform::Destination
     for (int i = 0; i < total; ++i) {
         const std::wstring& name =
             i == 0 ? m_strManifestCopy : m_strFileList[static_cast<std::size_t>(i)];
-        if (ReadBackUpdateFile(SourceOf(i), destination, name) != CR_OK) return {CR_IO_ERROR, i};
+        ByteReport report(*this, CopyPhase::ReadingBack, i);
+        if (!GoesOn() || ReadBackUpdateFile(SourceOf(i), destination, name, &report) != CR_OK)
+            return {CR_IO_ERROR, i};
     }
+    if (!GoesOn()) return {CR_IO_ERROR, 0};
     if (!destination.RenameFile(m_strManifestCopy, kManifestName)) return {CR_IO_ERROR, 0};
     m_strManifestCopy.clear();
     // The run reports success only once a cut can no longer take the

@@ -18,12 +18,19 @@
 // Once a run has committed the update and closed every handle on the stick
 // (the held root included), it ejects the stick before it reports CR_OK, so
 // that the progress dialog stays up until the stick can really go.
+//
+// Beside those posts the job counts the bytes it writes and reads back and
+// reports them with WM_COPY_BYTES (CopyMessages.h), and a run can be asked to
+// stop at its next safe point (m_bStop), for a console that writes many
+// sticks; the windows never ask that.
 #include <atomic>
 #include <string>
 
+#include "copyjob/CopyMessages.h"
 #include "platform/Destination.h"
 #include "platform/Eject.h"
 #include "platform/WindowHandle.h"
+#include "update/FileCopier.h"
 #include "update/ResultCodes.h"
 #include "update/UpdateManifest.h"
 #include "worker/ThreadCtrl.h"
@@ -54,11 +61,27 @@ public:
     // written before that run's WM_COPY_DONE.
     platform::EjectAnswer m_ejectAnswer = platform::EjectAnswer::NoWay;
     bool m_programOnStick = false;  // the program's own executable lies on that stick
+    // Whether a run that committed its update ejects the stick; the job reads
+    // it without a lock, so change it only while m_bBusy is clear.
+    bool m_bEject = true;
+    // Set, on any thread, to stop a run under way at its next safe point:
+    // before each file and each block it writes or reads back, and before the
+    // manifest is put in place. The run then ends as a failed one, as any run
+    // that ends early, naming the file it was at. It stays set until the
+    // caller clears it.
+    std::atomic<bool> m_bStop{false};
+    // Whether the last run ended because m_bStop was set; written before its
+    // WM_COPY_DONE.
+    bool m_bStopped = false;
+    // The last run's bytes, from its start on (WM_COPY_BYTES points to it).
+    CopyByteCount m_bytes;
 
 protected:
     void Execute() override;
 
 private:
+    class ByteReport;
+
     // How a run ended: its result and the text posted with it (or null).
     struct Outcome {
         CopyResult result;
@@ -79,6 +102,10 @@ private:
     std::wstring SourceOf(int slot) const;
     bool IsListed(const std::wstring& name) const;
     void PostProgress(int target, const std::wstring& name);
+    void PostBytes(CopyPhase phase, int slot);
+    std::uint64_t TotalBytes(int total) const;
+    // False once m_bStop asks this run to stop here.
+    bool GoesOn();
 
     // The name the manifest's copy has on the drive until the update is
     // committed; empty while this run has made no such file.

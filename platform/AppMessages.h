@@ -20,6 +20,9 @@ enum AppMessage : unsigned {
     // VolumeBroadcast of a drive's letter when the volume's own name was
     // found after its arrival (Linux; Drives.h).
     WM_VOLUME_NAME_FOUND,
+    // The copy job's byte count, for a console's progress line; the windows
+    // ignore it.
+    WM_COPY_BYTES,
 
     // One past the last: the tests' own messages count up from here.
     kAfterAppMessages

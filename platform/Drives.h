@@ -34,6 +34,10 @@ bool DriveReady(const std::wstring& root);
 // The volume's own name to show beside its root, or empty: on Linux its
 // label where the mount point does not already say it; Windows shows none.
 std::wstring VolumeName(const std::wstring& root);
+
+// The size in bytes of the volume at the drive's root; 0 when it cannot be
+// asked.
+std::uint64_t DriveBytes(const std::wstring& root);
 constexpr unsigned kDriveNoRootDir = 1;  // the letter names no drive
 constexpr unsigned kDriveRemovable = 2;
 

@@ -194,4 +194,6 @@ void File::MoveBy(std::int64_t offset) {
     impl.DropReadAhead();
 }
 
+void ShareReadingOpens() { system_file::ShareReads(); }
+
 }  // namespace platform

@@ -73,4 +73,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// From this call on, a file opened for reading (OpenForReading) is shared with
+// other readers, though still with no writer, so that the copy jobs of one
+// console program read one update folder at the same time. The windowed
+// program never calls it: its files stay unshared.
+void ShareReadingOpens();
+
 }  // namespace platform

@@ -14,10 +14,13 @@ namespace platform::system_file {
 using Handle = std::intptr_t;
 constexpr Handle kNoHandle = -1;
 
-// An existing file, for reading, with no sharing; kNoHandle when it cannot
+// An existing file, for reading, with no sharing (but see ShareReads); kNoHandle when it cannot
 // be opened. Files beneath a held destination are opened by the destination
 // (Destination.h).
 Handle Open(const std::wstring& path);
+// From this call on, Open shares the file with other readers, never with a
+// writer (File.h, ShareReadingOpens).
+void ShareReads();
 
 // Reads of a handle opened for reading from the medium go to the medium
 // directly, which takes whole sectors only: the buffer and the count must be

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "platform/Utf8.h"
+#include "tools/CommandLine.h"
 #include "tools/ManifestWriter.h"
 
 #ifdef _WIN32
@@ -89,15 +89,6 @@ bool HasNonAscii(const std::string& bytes) {
     return false;
 }
 
-// The option that getopt_long took as wrong: a short option by its letter,
-// anything else as the argument that held it.
-std::string WrongOption(char* const* argv) {
-    const bool unknownLetter =
-        optopt > 0 && optopt < 0x80 && !std::strchr(kShortOptions, static_cast<char>(optopt));
-    if (unknownLetter) return std::string("-") + static_cast<char>(optopt);
-    return argv[optind - 1];
-}
-
 Action ParseArguments(std::vector<std::string> args, Options& options) {
     enum LongOnly : int { kCp1252 = 0x100, kNoCheck, kVersion };
     static const option kLongOptions[] = {
@@ -106,9 +97,7 @@ Action ParseArguments(std::vector<std::string> args, Options& options) {
         {nullptr, no_argument, nullptr, 0},
     };
     std::string programName = "verupgen";
-    std::vector<char*> argv{programName.data()};
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = command_line::Argv(programName, args);
     const int argc = static_cast<int>(argv.size() - 1);
 
     opterr = 0;  // the messages below name the option the same way on every system
@@ -130,7 +119,9 @@ Action ParseArguments(std::vector<std::string> args, Options& options) {
                 return UsageError(std::string("option -") + static_cast<char>(optopt) +
                                   " needs a value");
             [[fallthrough]];
-        default: return UsageError("unknown option '" + WrongOption(argv.data()) + "'");
+        default:
+            return UsageError("unknown option '" +
+                              command_line::WrongOption(argv.data(), kShortOptions) + "'");
         }
     }
     options.names.assign(argv.begin() + optind, argv.end() - 1);

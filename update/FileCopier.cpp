@@ -14,16 +14,20 @@ namespace {
 // file layer gathers the steps into large blocks, so they cost no time.
 constexpr std::size_t kCopyBufferBytes = 512;
 
-void CopyBytes(platform::File& source, platform::File& destination, unsigned char* buffer) {
+// False when the observer stopped the copy before its end.
+bool CopyBytes(platform::File& source, platform::File& destination, unsigned char* buffer,
+               ByteObserver* observer) {
     std::size_t got;
     do {
         std::memset(buffer, 0, kCopyBufferBytes);
         got = source.Read(buffer, kCopyBufferBytes);
         if (got > 0) destination.Write(buffer, got);
+        if (observer && !observer->Moved(got)) return false;
     } while (got == kCopyBufferBytes);
     destination.Flush();
     source.Close();
     destination.Close();
+    return true;
 }
 
 bool Create(platform::File& file, const platform::Destination& destination,
@@ -35,7 +39,7 @@ bool Create(platform::File& file, const platform::Destination& destination,
 }  // namespace
 
 CopyResult CopyUpdateFile(const std::wstring& source, const platform::Destination& destination,
-                          const std::wstring& name, CopyCreation creation) {
+                          const std::wstring& name, CopyCreation creation, ByteObserver* observer) {
     platform::File from;
     if (!from.OpenForReading(source)) return CR_SRC_OPEN;
     platform::File to;
@@ -45,7 +49,7 @@ CopyResult CopyUpdateFile(const std::wstring& source, const platform::Destinatio
         new (std::nothrow) unsigned char[kCopyBufferBytes]);
     if (!buffer) return CR_NO_BUFFER;
     try {
-        CopyBytes(from, to, buffer.get());
+        if (!CopyBytes(from, to, buffer.get(), observer)) return CR_IO_ERROR;
     } catch (const platform::FileError& error) {
         // Both files are closed quietly as they go out of scope; what was
         // written stays on the destination.
@@ -57,7 +61,7 @@ CopyResult CopyUpdateFile(const std::wstring& source, const platform::Destinatio
 }
 
 CopyResult ReadBackUpdateFile(const std::wstring& source, const platform::Destination& destination,
-                              const std::wstring& name) {
+                              const std::wstring& name, ByteObserver* observer) {
     try {
         platform::MediumFile written;
         platform::File original;
@@ -70,6 +74,7 @@ CopyResult ReadBackUpdateFile(const std::wstring& source, const platform::Destin
                 return original.Read(&beyond, 1) == 0 ? CR_OK : CR_IO_ERROR;
             }
             if (!original.ReadsAs(written.Data(), got)) return CR_IO_ERROR;
+            if (observer && !observer->Moved(got)) return CR_IO_ERROR;
         }
     } catch (const platform::FileError&) {
         return CR_IO_ERROR;

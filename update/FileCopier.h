@@ -1,6 +1,7 @@
 #pragma once
 // Copies one update file byte for byte onto the held destination, and reads
 // it back from there; every failure becomes a result code.
+#include <cstddef>
 #include <string>
 
 #include "update/ResultCodes.h"
@@ -13,6 +14,18 @@ class Destination;
 // and replaced, or a name that must be free (whatever stands there stays).
 enum class CopyCreation { ReplaceExisting, NameMustBeFree };
 
+// Told of the bytes a copy writes or a read-back compares, block by block,
+// and asked there whether the file goes on.
+class ByteObserver {
+public:
+    // count more bytes were written or read back; false stops the file there,
+    // which then ends in CR_IO_ERROR.
+    virtual bool Moved(std::size_t count) = 0;
+
+protected:
+    ~ByteObserver() = default;
+};
+
 // CR_OK once the file of that name beneath the destination holds the
 // source's bytes, closed, and flushed to the medium with its entry in its
 // folder; else CR_SRC_OPEN, CR_DST_OPEN (a link, a folder, a device or a
@@ -22,10 +35,11 @@ enum class CopyCreation { ReplaceExisting, NameMustBeFree };
 // behind.
 CopyResult CopyUpdateFile(const std::wstring& source, const platform::Destination& destination,
                           const std::wstring& name,
-                          CopyCreation creation = CopyCreation::ReplaceExisting);
+                          CopyCreation creation = CopyCreation::ReplaceExisting,
+                          ByteObserver* observer = nullptr);
 
 // CR_OK when the file of that name beneath the destination, read from its
 // medium rather than the system's cache, holds exactly the source's bytes;
 // else CR_IO_ERROR (it differs, is shorter or longer, or cannot be read).
 CopyResult ReadBackUpdateFile(const std::wstring& source, const platform::Destination& destination,
-                              const std::wstring& name);
+                              const std::wstring& name, ByteObserver* observer = nullptr);

@@ -133,6 +133,12 @@ std::wstring VolumeName(const std::wstring& root) {
                   : std::wstring();
 }
 
+std::uint64_t DriveBytes(const std::wstring& root) {
+    struct statvfs info {};
+    if (::statvfs(posix::MountPointOf(root).c_str(), &info) != 0) return 0;
+    return static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize;
+}
+
 void posix::UpdateDrives(const VolumeNotify& notify) {
     const std::vector<Volume> volumes = CurrentVolumes();
     while (const std::optional<DriveLetters::Change> change = NextChange(Letters(), volumes))

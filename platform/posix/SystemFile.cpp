@@ -1,5 +1,6 @@
 // Files on Linux. "No sharing" is an exclusive, non-blocking flock: every
 // copy of this program takes it, so two of them never use one file at once.
+// Reads shared with other readers take a shared one.
 #include "platform/SystemFile.h"
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -20,12 +22,16 @@ namespace {
 
 int Descriptor(Handle file) { return static_cast<int>(file); }
 
+std::atomic<bool> readsShared{false};
+
 }  // namespace
+
+void ShareReads() { readsShared = true; }
 
 Handle Open(const std::wstring& path) {
     const int fd = posix::OpenRegularFile(posix::LocalPath(path), O_RDONLY);
     if (fd < 0) return kNoHandle;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd, (readsShared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         ::close(fd);
         return kNoHandle;
     }

@@ -37,4 +37,9 @@ bool DriveReady(const std::wstring& root) { return ::_waccess_s(root.c_str(), 0)
 
 std::wstring VolumeName(const std::wstring&) { return {}; }
 
+std::uint64_t DriveBytes(const std::wstring& root) {
+    ULARGE_INTEGER total{};
+    return ::GetDiskFreeSpaceExW(root.c_str(), nullptr, &total, nullptr) ? total.QuadPart : 0;
+}
+
 }  // namespace platform

@@ -1,4 +1,5 @@
-// Files on Windows: CreateFileW with share mode 0 is the "no sharing" open.
+// Files on Windows: CreateFileW with share mode 0 is the "no sharing" open
+// (FILE_SHARE_READ once reads are shared).
 #include "platform/SystemFile.h"
 
 #include "platform/win32/WindowsApi.h"
@@ -6,11 +7,14 @@
 #include "platform/win32/SystemPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace platform::system_file {
 
 namespace {
+
+std::atomic<bool> readsShared{false};
 
 FileErrorCause CauseOf(DWORD error) {
     switch (error) {
@@ -56,9 +60,12 @@ LARGE_INTEGER Large(std::int64_t value) {
 
 }  // namespace
 
+void ShareReads() { readsShared = true; }
+
 Handle Open(const std::wstring& path) {
-    const HANDLE file = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, readsShared ? FILE_SHARE_READ : 0,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return kNoHandle;
     return reinterpret_cast<Handle>(file);
 }

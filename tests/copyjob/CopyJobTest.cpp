@@ -90,8 +90,8 @@ struct Received {
     Clock::time_point at;
 };
 
-// Runs one job the way the progress dialog does, and returns what it posted;
-// onPost sees each post as it arrives.
+// Runs one job the way the progress dialog does, and returns what it posted
+// but its byte counts; onPost sees each post as it arrives.
 std::vector<Received> RunJob(
     CDelCopyThread& job, const std::wstring& root, const std::wstring& updateFolder,
     const std::function<void(const testing_support::PostedMessage&)>& onPost = {}) {
@@ -102,8 +102,10 @@ std::vector<Received> RunJob(
     std::vector<Received> received;
     testing_support::PostedMessage message;
     while (target.Next(message, 10000)) {
-        received.push_back({message, Clock::now()});
         if (onPost) onPost(message);
+        // The byte count's posts come between the others; its own test reads them.
+        if (message.message == WM_COPY_BYTES) continue;
+        received.push_back({message, Clock::now()});
         if (message.message == WM_COPY_DONE) break;
     }
     EXPECT_TRUE(testing_support::WaitUntil([&] { return !job.m_bBusy; }, std::chrono::seconds(5),
@@ -406,6 +408,105 @@ TEST(CopyJobRunTest, SuccessCopiesEveryByteAndPausesBeforeDone) {
     EXPECT_EQ(job.m_strUpdateFolder, testing_support::FolderText(folders.update));
     EXPECT_NE(job.m_hWndTarget, nullptr);
     job.m_bBusy = false;
+}
+
+// The byte count: every file's copy, then every file's read-back, then the
+// eject, each reported as it begins; the count goes up only, reaches the
+// update's size in both phases, and is reported a few times a second, not
+// per block.
+TEST(CopyJobRunTest, TheRunReportsItsBytesByFileAndPhase) {
+    testing_support::TempFolder temp;
+    const Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+    fs::create_directories(folders.update);
+    fs::create_directories(folders.drive / "sub");
+    ThreeFiles(folders);
+    WriteBytes(folders.update / "b.bin", PatternBytes(24 << 20));
+    const std::uint64_t total =
+        fs::file_size(folders.update / "verup.inf") + 700 + (24 << 20) + 5000;
+
+    struct Report {
+        CopyPhase phase;
+        int slot;
+        std::uint64_t written, readBack;
+    };
+    std::vector<Report> reports;
+    CDelCopyThread job;
+    const auto start = Clock::now();
+    const auto posts = Decode(
+        RunJob(job, testing_support::RemovableRootOf(folders.drive),
+               testing_support::FolderText(folders.update),
+               [&](const testing_support::PostedMessage& message) {
+                   if (message.message != WM_COPY_BYTES) return;
+                   const auto* count = reinterpret_cast<const CopyByteCount*>(message.lParam);
+                   ASSERT_EQ(count, &job.m_bytes);
+                   reports.push_back({PhaseOfBytes(message.wParam), SlotOfBytes(message.wParam),
+                                      count->written, count->readBack});
+               }));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ASSERT_EQ(posts.back(), Done(CR_OK));
+    EXPECT_FALSE(job.m_bStopped);
+    EXPECT_EQ(job.m_bytes.total, total);
+    EXPECT_EQ(job.m_bytes.written, total);
+    EXPECT_EQ(job.m_bytes.readBack, total);
+    EXPECT_EQ(job.m_bytes.filesWritten, 4);
+
+    std::vector<std::pair<CopyPhase, int>> steps;
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        if (steps.empty() || steps.back() != std::make_pair(reports[i].phase, reports[i].slot))
+            steps.emplace_back(reports[i].phase, reports[i].slot);
+        if (i > 0) {
+            EXPECT_GE(reports[i].written, reports[i - 1].written) << "report " << i;
+            EXPECT_GE(reports[i].readBack, reports[i - 1].readBack) << "report " << i;
+        }
+    }
+    const std::vector<std::pair<CopyPhase, int>> expected{
+        {CopyPhase::Writing, 0},     {CopyPhase::Writing, 1},     {CopyPhase::Writing, 2},
+        {CopyPhase::Writing, 3},     {CopyPhase::ReadingBack, 0}, {CopyPhase::ReadingBack, 1},
+        {CopyPhase::ReadingBack, 2}, {CopyPhase::ReadingBack, 3}, {CopyPhase::Ejecting, 0}};
+    EXPECT_EQ(steps, expected);
+    EXPECT_LE(reports.size(),
+              expected.size() + 2 + static_cast<std::size_t>(seconds * 1000 / kByteReportMs))
+        << "at most one report per kByteReportMs between the steps";
+}
+
+// A stop asked while a file is written or read back ends the run there, as a
+// failed run: the stick keeps no verup.inf (neither the earlier one nor this
+// run's under its temporary name), and the job tells that it was stopped.
+TEST(CopyJobRunTest, AStopEndsTheRunAtTheNextBlockWithoutAManifest) {
+    for (const CopyPhase phase : {CopyPhase::Writing, CopyPhase::ReadingBack}) {
+        SCOPED_TRACE(phase == CopyPhase::Writing ? "writing" : "reading back");
+        testing_support::TempFolder temp;
+        const Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
+        fs::create_directories(folders.update);
+        fs::create_directories(folders.drive / "sub");
+        ThreeFiles(folders);
+        WriteBytes(folders.update / "b.bin", PatternBytes(64 << 20));
+        WriteBytes(folders.drive / "verup.inf", "an earlier update's manifest");
+
+        CDelCopyThread job;
+        const auto posts = Decode(RunJob(job, testing_support::RemovableRootOf(folders.drive),
+                                         testing_support::FolderText(folders.update),
+                                         [&](const testing_support::PostedMessage& message) {
+                                             if (message.message == WM_COPY_BYTES &&
+                                                 PhaseOfBytes(message.wParam) == phase &&
+                                                 SlotOfBytes(message.wParam) == 2)
+                                                 job.m_bStop = true;
+                                         }));
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back(), Done(CR_IO_ERROR, L"b.bin"));
+        EXPECT_TRUE(job.m_bStopped);
+        EXPECT_LT(phase == CopyPhase::Writing ? job.m_bytes.written : job.m_bytes.readBack,
+                  std::uint64_t{64} << 20)
+            << "stopped inside the file";
+        const std::set<std::string> left = FilesBelow(folders.drive);
+        EXPECT_EQ(left.count("verup.inf"), 0u);
+        EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                [](const std::string& name) {
+                                    return name.find(".TMP") != std::string::npos;
+                                }),
+                  0)
+            << "no manifest under its temporary name";
+    }
 }
 
 // What a stick may hold under the names of the update: links that lead off

@@ -11,7 +11,9 @@
 # that tests alone call but the program keeps all the same (a virtual
 # function of a class the program uses, reached through its vtable), code
 # inlined into its callers, data rather than functions, and the Windows
-# program (its linker drops functions without listing them all).
+# program (its linker drops functions without listing them all). A function
+# that a console program shipped beside it keeps (its link map among
+# OTHER_MAPS) is not the tests' alone.
 set(forbidden_names
   # the test support's namespaces and classes
   PostTarget ui_driver testing_support WindowDriver DocumentHandler)
@@ -37,6 +39,12 @@ if(NM AND TEST_OBJECTS AND EXISTS ${MAP})
   # A function's section, and the member it came from, on one line or two.
   string(REGEX MATCHALL "\n \\.text\\.[^ \n]+[ \n]+0x[0-9a-f]+ +0x[0-9a-f]+ [^\n]*/libut_[a-z_]+\\.a\\([^)]+\\)"
          dropped "${discarded}")
+  foreach(other IN LISTS OTHER_MAPS)
+    file(READ ${other} other_map)
+    string(FIND "${other_map}" "\nLinker script and memory map" other_kept_at)
+    string(SUBSTRING "${other_map}" ${other_kept_at} -1 other_kept)
+    string(APPEND kept "${other_kept}")
+  endforeach()
   string(REGEX MATCHALL "\n \\.text\\.[^ \n]+" kept_sections "${kept}")
   foreach(section IN LISTS kept_sections)
     string(REGEX REPLACE "^\n \\.text\\." "" name "${section}")

@@ -2,7 +2,7 @@
 # .tar.gz on Linux): its SHA-256 sum beside it; one folder, named as the package, holding the program
 # (when PROGRAM is set), the five instruction documents and PROG/ with
 # verup.inf and exactly the files that verup.inf names; on Linux also
-# bin/verupgen and under share/ the desktop entry and the AppStream metadata
+# bin/verupgen, verupcopy and under share/ the desktop entry and the AppStream metadata
 # named by DESKTOP_ID, the icons, the manual pages, the copyright and the
 # changelog; on Windows THIRD-PARTY-NOTICES.txt. When MAP (the program's link
 # map) and NOTICES (a file of the package) are given, every file from outside
@@ -84,11 +84,13 @@ endif()
 if(CPACK_GENERATOR STREQUAL "TGZ")
   list(APPEND expected
     ${PACKAGE_NAME}/bin/verupgen
+    ${PACKAGE_NAME}/verupcopy
     ${PACKAGE_NAME}/share/applications/${DESKTOP_ID}.desktop
     ${PACKAGE_NAME}/share/metainfo/${DESKTOP_ID}.metainfo.xml
     ${PACKAGE_NAME}/share/icons/hicolor/scalable/apps/542UpdateTool.svg
     ${PACKAGE_NAME}/share/man/man1/542UpdateTool.1.gz
     ${PACKAGE_NAME}/share/man/man1/verupgen.1.gz
+    ${PACKAGE_NAME}/share/man/man1/verupcopy.1.gz
     ${PACKAGE_NAME}/share/doc/542updatetool/copyright
     ${PACKAGE_NAME}/share/doc/542updatetool/changelog.gz)
   foreach(size 16 24 32 48 64 128 256)

@@ -34,7 +34,7 @@ for size in 16 24 32 48 64 128 256; do
   file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png is not a PNG of ${size}x${size}"
 done
 # dpkg's trigger has indexed the manual pages.
-for name in 542UpdateTool verupgen; do
+for name in 542UpdateTool verupgen verupcopy; do
   man -k "^$name\$" 2>/dev/null | grep -q "^$name (1) " || fail "man -k does not list $name"
 done
 
@@ -84,5 +84,5 @@ fi
 dpkg -r 542updatetool >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r"; }
 trap - EXIT
 [ ! -e "$folder" ] && [ ! -e "$entry" ] || fail "files stayed after dpkg -r"
-[ ! -e /usr/bin/542UpdateTool ] && [ ! -e /usr/bin/verupgen ] || fail "programs stayed in /usr/bin after dpkg -r"
+[ ! -e /usr/bin/542UpdateTool ] && [ ! -e /usr/bin/verupgen ] && [ ! -e /usr/bin/verupcopy ] || fail "programs stayed in /usr/bin after dpkg -r"
 echo "the .deb installs${program:+, its program shows its main window} and removes cleanly"

@@ -32,6 +32,15 @@ foreach(rule IN LISTS rules)
   endforeach()
 endforeach()
 
+# The console program verupcopy has no window: of ui/ it sees the rules of
+# the drive list and of the results' texts only.
+file(STRINGS ${ROOT}/tools/verupcopy.cpp lines REGEX "^#include \"(framework|app|ui)/")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "\"ui/(DriveList|CopyResultText)\\.h\"")
+    list(APPEND problems "${ROOT}/tools/verupcopy.cpp: ${line} (a console program has no window)")
+  endif()
+endforeach()
+
 # A backend's headers are the platform's own: the rest of the program reaches
 # a service through its header in platform/, never through platform/posix/ or
 # platform/win32/, except the one way to the system's Windows headers. The

@@ -1,8 +1,8 @@
 #pragma once
 // A receiver of posted messages: a window handle that PostMessage accepts,
-// with its messages read back in posting order on the thread that made it.
-#include <memory>
-
+// with its messages read back in posting order on the thread that made it
+// (a queue of the platform's with one handle).
+#include "platform/MessageQueue.h"
 #include "platform/WindowHandle.h"
 
 namespace testing_support {
@@ -16,19 +16,20 @@ struct PostedMessage {
 
 class PostTarget {
 public:
-    PostTarget();   // makes the target on the calling thread
-    ~PostTarget();  // posts to the handle are dropped from here on
-    PostTarget(const PostTarget&) = delete;
-    PostTarget& operator=(const PostTarget&) = delete;
+    PostTarget() : handle_(queue_.AddHandle()) {}  // makes the target on the calling thread
 
-    platform::WindowHandle Handle() const;
+    platform::WindowHandle Handle() const { return handle_; }
     // The next posted message; false when none arrives within timeoutMs.
-    bool Next(testing_support::PostedMessage& out, unsigned timeoutMs);
-
-    struct Impl;
+    bool Next(PostedMessage& out, unsigned timeoutMs) {
+        platform::QueuedMessage message;
+        if (!queue_.Next(message, timeoutMs)) return false;
+        out = {message.message, message.wParam, message.lParam};
+        return true;
+    }
 
 private:
-    std::unique_ptr<Impl> impl_;
+    platform::MessageQueue queue_;
+    platform::WindowHandle handle_;
 };
 
 }  // namespace testing_support
