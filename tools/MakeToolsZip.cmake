@@ -1,6 +1,7 @@
 # Packs the console programs for Windows into a ZIP of their own, beside the
 # user's folder (which stays as it is): one folder FOLDER holding each of
-# PROGRAMS stripped (with STRIP), every entry dated SOURCE_DATE_EPOCH (EPOCH)
+# PROGRAMS stripped (with STRIP) and each of FILES as it is (the notices of
+# what the toolchain links in), every entry dated SOURCE_DATE_EPOCH (EPOCH)
 # so that the same build gives the same bytes. Writes ZIP and ZIP.sha256.
 cmake_minimum_required(VERSION 3.25)
 set(work ${ZIP}.d)
@@ -13,6 +14,11 @@ foreach(program IN LISTS PROGRAMS)
   if(NOT stripped EQUAL 0)
     message(FATAL_ERROR "cannot strip ${program}")
   endif()
+  list(APPEND entries ${FOLDER}/${name})
+endforeach()
+foreach(file IN LISTS FILES)
+  get_filename_component(name ${file} NAME)
+  file(COPY_FILE ${file} ${work}/${FOLDER}/${name})
   list(APPEND entries ${FOLDER}/${name})
 endforeach()
 list(SORT entries)

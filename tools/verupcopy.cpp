@@ -24,6 +24,7 @@
 #include "copyjob/CopyMessages.h"
 #include "copyjob/DelCopyThread.h"
 #include "i18n/LangString.h"
+#include "i18n/Languages.h"
 #include "i18n/TextNumbers.h"
 #include "platform/Console.h"
 #include "platform/Drives.h"
@@ -190,13 +191,14 @@ std::string OneLine(std::wstring text) {
     return Utf8(text);
 }
 
+// The catalogue's language that the locale names, English for any other.
 std::int32_t LangOffsetOfLocale() {
+    // The two letters of each of kLangOffsets' languages, in its order.
+    static const char* const kLanguageCodes[kLangCount] = {"en", "fr", "de", "es", "nl"};
     const std::string language = platform::UserLanguage();
-    if (language == "fr") return 1000;
-    if (language == "de") return 2000;
-    if (language == "es") return 3000;
-    if (language == "nl") return 4000;
-    return 0;
+    for (std::size_t i = 0; i < kLangCount; ++i)
+        if (language == kLanguageCodes[i]) return kLangOffsets[i];
+    return kLangOffsets[0];
 }
 
 std::vector<std::wstring> ListedRoots() {
@@ -360,15 +362,15 @@ std::string ResultLine(const Target& target, std::int32_t lang, bool eject) {
                                     platform::RootText(platform::PathOfArgument(target.given)))) +
                "\n";
     const CopyByteCount& bytes = target.job->m_bytes;
+    const std::string file = target.file.empty() ? "" : " " + Utf8(target.file);
     std::string line = Lead(target.given);
     if (target.stopped) {
-        line += "stopped " + Utf8(target.file) + ": " +
-                OneLine(LoadLangString(lang, kNotCompletedText));
+        line += "stopped" + file + ": " + OneLine(LoadLangString(lang, kNotCompletedText));
     } else if (target.result == CR_OK) {
         line += "ok: " + (eject ? OneLine(CompletedText(lang, target.job->m_ejectAnswer))
                                 : OneLine(LoadLangString(lang, kCompletedText)));
     } else {
-        line += std::string(ResultName(target.result)) + " " + Utf8(target.file) + ": " +
+        line += ResultName(target.result) + file + ": " +
                 OneLine(FormatLangString(
                     LoadLangString(lang, CopyResultTextOf(target.result).textBase), target.file)) +
                 " " + OneLine(LoadLangString(lang, kNotCompletedText));

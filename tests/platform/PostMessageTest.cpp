@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
+
+#include "platform/MessageQueue.h"
 
 namespace {
 
@@ -47,6 +50,36 @@ TEST(PostTargetTest, PostsToATargetThatIsGoneAreDropped) {
     EXPECT_FALSE(platform::PostMessage(gone, kMessage, 3, 4));
     testing_support::PostedMessage message;
     EXPECT_FALSE(other.Next(message, 20)) << "nothing of the old target reaches the new one";
+}
+
+// Several handles of one queue, one job's thread posting to each: every post
+// comes back with the handle it was posted to, each handle's in its order.
+TEST(MessageQueueTest, TellsThePostsOfItsHandlesApart) {
+    platform::MessageQueue queue;
+    constexpr int kHandles = 3;
+    constexpr int kPosts = 300;
+    std::vector<platform::WindowHandle> handles;
+    for (int i = 0; i < kHandles; ++i) handles.push_back(queue.AddHandle());
+    ASSERT_NE(handles[0], nullptr);
+    ASSERT_NE(handles[0], handles[1]);
+    std::vector<std::thread> posters;
+    for (int h = 0; h < kHandles; ++h)
+        posters.emplace_back([handle = handles[static_cast<std::size_t>(h)], h] {
+            for (int i = 0; i < kPosts; ++i)
+                EXPECT_TRUE(platform::PostMessage(handle, kMessage,
+                                                  static_cast<platform::WParam>(i),
+                                                  static_cast<platform::LParam>(h)));
+        });
+    std::vector<int> next(kHandles, 0);
+    for (int i = 0; i < kHandles * kPosts; ++i) {
+        platform::QueuedMessage message;
+        ASSERT_TRUE(queue.Next(message, 5000)) << "post " << i;
+        const auto h = static_cast<std::size_t>(message.lParam);
+        ASSERT_LT(h, handles.size());
+        EXPECT_EQ(message.target, handles[h]);
+        EXPECT_EQ(message.wParam, static_cast<platform::WParam>(next[h]++));
+    }
+    for (std::thread& poster : posters) poster.join();
 }
 
 }  // namespace
