@@ -29,6 +29,8 @@ inline double TimeCopyJob(const std::wstring& update, const std::wstring& destin
     Clock::time_point copied{};
     testing_support::PostedMessage message;
     while (target.Next(message, 60000) && message.message != WM_COPY_DONE) {
+        // The byte counts between them tell nothing of the steps.
+        if (message.message != WM_COPY_PROGRESS) continue;
         if (++progressPosts == files + 2) copied = Clock::now();
     }
     job.Stop();
