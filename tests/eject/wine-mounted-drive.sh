@@ -22,16 +22,17 @@ if [ "${1:-}" != --inside ]; then
   exec unshare --mount --propagation private "${BASH_SOURCE[0]}" --inside "$1" "$(realpath "$2")" "${@:3}"
 fi
 program=$2 work=$3 dlls=("${@:4}")
-# The mount point lies below a /media of the namespace's own, at a path
-# without a space wherever the build lies: Wine's dismount leaves a mount
-# whose path holds a space mounted.
-image=$work/stick.img mnt=/media/ut-wine-x
+# The mount point is reached at a path without a space wherever the build
+# lies (the work folder bound onto /mnt in this namespace): Wine's dismount
+# leaves a mount whose path holds a space mounted. Below a tmpfs of the
+# namespace's own, Wine's dismount through the stand-ins left it mounted too.
+image=$work/stick.img mnt=/mnt/stick
 drive=$WINEPREFIX/dosdevices/x:
 
 truncate -s 16M "$image"
 mkfs.ext4 -q -F "$image"
-mount -t tmpfs ut-wine-media /media
-mkdir -p "$mnt"
+mkdir -p "$work/stick"
+mount --bind "$work" /mnt
 device=$(losetup -f --show "$image")
 cleanup() {
   mountpoint -q "$mnt" && umount "$mnt"
