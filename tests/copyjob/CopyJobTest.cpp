@@ -582,9 +582,10 @@ TEST(CopyJobRunTest, LinksAndSpecialFilesOnTheDriveAreNeverFollowed) {
         const auto posts = Decode(RunJob(job, root, testing_support::FolderText(folders.update)));
         ASSERT_FALSE(posts.empty());
         EXPECT_EQ(posts.back(), Done(CR_DST_OPEN, fs::path(c.failed).wstring()));
-        if (earlierUpdate)
+        if (earlierUpdate) {
             EXPECT_EQ(testing_support::ReadBytes(folders.drive / "verup.inf"),
                       "the earlier update");
+        }
         EXPECT_EQ(testing_support::ReadBytes(outside / "profile"), "the user's own");
         std::set<std::string> outsideFiles;
         for (const auto& entry : fs::directory_iterator(outside))
@@ -935,9 +936,10 @@ TEST(CopyJobRunTest, HardLinksOnTheStickKeepTheirOtherNamesBytes) {
             EXPECT_TRUE(testing_support::ReadBytes(folders.drive / name) ==
                         testing_support::ReadBytes(folders.update / name))
                 << name;
-        if (c.onDrive.count("user.txt"))
+        if (c.onDrive.count("user.txt")) {
             EXPECT_EQ(testing_support::ReadBytes(folders.drive / "user.txt"),
                       "the old update file");
+        }
     }
 }
 
