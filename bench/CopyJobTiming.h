@@ -29,7 +29,8 @@ inline double TimeCopyJob(const std::wstring& update, const std::wstring& destin
     Clock::time_point copied{};
     testing_support::PostedMessage message;
     while (target.Next(message, 60000) && message.message != WM_COPY_DONE) {
-        if (++progressPosts == files + 2) copied = Clock::now();
+        if (message.message == WM_COPY_PROGRESS && ++progressPosts == files + 2)
+            copied = Clock::now();
     }
     job.Stop();
     if (message.message != WM_COPY_DONE || ResultOfDone(message.wParam) != CR_OK ||
