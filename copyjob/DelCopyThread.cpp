@@ -60,12 +60,19 @@ public:
         job_.PostBytes(phase_, slot_);
     }
 
+    // The copy moves 512 bytes a step: the clock is read only every
+    // kBytesBetweenLooks, which a slow stick takes far less than kByteReportMs
+    // to move; read at every step, it cost a fast copy a tenth of its time.
     bool Moved(std::size_t count) override {
         count_ += count;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastReport_ >= std::chrono::milliseconds(kByteReportMs)) {
-            lastReport_ = now;
-            job_.PostBytes(phase_, slot_);
+        unlooked_ += count;
+        if (unlooked_ >= kBytesBetweenLooks) {
+            unlooked_ = 0;
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastReport_ >= std::chrono::milliseconds(kByteReportMs)) {
+                lastReport_ = now;
+                job_.PostBytes(phase_, slot_);
+            }
         }
         return job_.GoesOn();
     }
@@ -76,6 +83,8 @@ private:
     int slot_;
     std::atomic<std::uint64_t>& count_;
     std::chrono::steady_clock::time_point lastReport_;
+    static constexpr std::size_t kBytesBetweenLooks = 64 * 1024;
+    std::size_t unlooked_ = 0;
 };
 
 bool CDelCopyThread::RequestRun(platform::WindowHandle target, std::wstring destRoot,

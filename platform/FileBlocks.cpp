@@ -6,14 +6,17 @@
 namespace platform::file_blocks {
 
 static_assert(kBlockBytes % system_file::kMediumAlignment == 0);
+static_assert(kMediumBlockBytes % system_file::kMediumAlignment == 0);
 
 namespace {
 
-// Two: as many as a copy has files open at once (a source and a destination,
-// then the source again beside the destination read back from its medium).
-// Shared by all threads without a lock, each slot taken or filled in one
-// atomic step; not kept per thread, because at a thread's end its own storage
-// may be gone before the destructors of its objects run (seen with MinGW).
+// Two of each size: as many as are in use at once (a source and a
+// destination, then a source and the two blocks of a copy read back from its
+// medium). Shared by all threads without a lock, each slot taken or filled in
+// one atomic step; not kept per thread, because at a thread's end its own
+// storage may be gone before the destructors of its objects run (seen with
+// MinGW).
+template <std::size_t kBytes>
 class SpareBlocks {
 public:
     ~SpareBlocks() {
@@ -24,8 +27,7 @@ public:
         for (auto& spare : spares_) {
             if (unsigned char* block = spare.exchange(nullptr)) return OwnedBlock(block);
         }
-        return OwnedBlock(
-            static_cast<unsigned char*>(system_file::AllocateMediumBuffer(kBlockBytes)));
+        return OwnedBlock(static_cast<unsigned char*>(system_file::AllocateMediumBuffer(kBytes)));
     }
 
     void GiveBack(OwnedBlock block) {
@@ -42,7 +44,8 @@ private:
     std::atomic<unsigned char*> spares_[2] = {};
 };
 
-SpareBlocks spareBlocks;
+SpareBlocks<kBlockBytes> spareBlocks;
+SpareBlocks<kMediumBlockBytes> spareMediumBlocks;
 
 }  // namespace
 
@@ -51,6 +54,10 @@ void FreeBlock::operator()(unsigned char* block) const { system_file::FreeMedium
 OwnedBlock Take() { return spareBlocks.Take(); }
 
 void GiveBack(OwnedBlock block) { spareBlocks.GiveBack(std::move(block)); }
+
+OwnedBlock TakeMedium() { return spareMediumBlocks.Take(); }
+
+void GiveBackMedium(OwnedBlock block) { spareMediumBlocks.GiveBack(std::move(block)); }
 
 std::size_t ReadAligned(system_file::Handle file, void* buffer, std::size_t count) {
     if (reinterpret_cast<std::uintptr_t>(buffer) % system_file::kMediumAlignment != 0 ||

@@ -3,9 +3,11 @@
 // MediumFile's reads): whole pages, aligned for reads from the medium. The
 // blocks that closed files are done with are kept for the next files opened:
 // a fresh block costs a page fault for every page it touches. Used only
-// inside the file layer. A mebibyte a block: reads from the medium in smaller
-// requests cost more than the bytes (measured on an ext4 image: the read-back
-// of 1 GiB in 256 KiB direct reads took about 1.4 times as long as in 1 MiB ones).
+// inside the file layer. A mebibyte a block for File, four for MediumFile:
+// reads from the medium in smaller requests cost more than the bytes
+// (measured on an ext4 image, 1 GiB read past the cache: 256 KiB reads took
+// about 1.4 times as long as 1 MiB ones, and those 1.4 times as long as 4 MiB
+// ones).
 #include <cstddef>
 #include <memory>
 
@@ -14,6 +16,7 @@
 namespace platform::file_blocks {
 
 constexpr std::size_t kBlockBytes = 1024 * 1024;
+constexpr std::size_t kMediumBlockBytes = 4 * kBlockBytes;
 
 struct FreeBlock {
     void operator()(unsigned char* block) const;
@@ -24,6 +27,9 @@ using OwnedBlock = std::unique_ptr<unsigned char, FreeBlock>;
 OwnedBlock Take();
 // Kept for the next files while there is room, freed otherwise.
 void GiveBack(OwnedBlock block);
+// The same for blocks of kMediumBlockBytes.
+OwnedBlock TakeMedium();
+void GiveBackMedium(OwnedBlock block);
 
 // Reads into an aligned buffer, as a handle read from the medium takes them:
 // raises FileError (Generic) for a buffer or count off

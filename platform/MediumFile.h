@@ -20,9 +20,9 @@ public:
     MediumFile& operator=(const MediumFile&) = delete;
 
     // The existing regular file of that name beneath the held destination;
-    // false when it cannot be opened or no buffer is free.
+    // false when it cannot be opened, or no buffer or reader thread is free.
     bool Open(const Destination& destination, const std::wstring& name);
-    // Reads the next bytes, at most file_blocks::kBlockBytes, into Data(); 0
+    // Reads the next bytes, at most file_blocks::kMediumBlockBytes, into Data(); 0
     // at the end.
     std::size_t ReadNext();
     const unsigned char* Data() const;

@@ -29,6 +29,9 @@ private:
 // index: 0 for first, 1 for second, 0 when both are. Resets neither. -1 when
 // the system cannot wait on them.
 int WaitForEither(Event& first, Event& second);
+// Blocks until the event is signalled; resets it not. False when the system cannot
+// wait on it.
+bool WaitFor(Event& event);
 
 // Exit code of a thread that has not ended yet (STILL_ACTIVE).
 constexpr unsigned kStillActive = 259;

@@ -62,6 +62,12 @@ int WaitForEither(Event& first, Event& second) {
     return first.impl().signalled ? 0 : 1;
 }
 
+bool WaitFor(Event& event) {
+    std::unique_lock<std::mutex> lock(EventLock());
+    EventChanged().wait(lock, [&] { return event.impl().signalled; });
+    return true;
+}
+
 struct Thread::Impl {
     Entry entry;
     void* parameter;

@@ -42,6 +42,10 @@ int WaitForEither(Event& first, Event& second) {
     return -1;
 }
 
+bool WaitFor(Event& event) {
+    return WaitForSingleObject(event.impl().handle, INFINITE) == WAIT_OBJECT_0;
+}
+
 struct Thread::Impl {
     Entry entry;
     void* parameter;

@@ -55,7 +55,7 @@ TEST(FileLayerTest, OpensWithoutSharing) {
 
 TEST(FileLayerTest, ReadsBackFromTheMediumInAlignedWholeBlocksOnly) {
     testing_support::TempFolder folder;
-    const std::string bytes = PatternBytes(kBlockBytes + 5000);
+    const std::string bytes = PatternBytes(2 * platform::file_blocks::kMediumBlockBytes + 5000);
     WriteBytes(folder.Path() / "back.bin", bytes);
     const std::wstring path = folder.Prefix() + L"back.bin";
     const testing_support::HeldFolder held(folder.Prefix());

@@ -42,6 +42,10 @@ TEST(EventTest, WaitWakesWhenAnotherThreadSignals) {
     std::thread signaller([&] { second.Set(); });
     EXPECT_EQ(platform::WaitForEither(first, second), 1);
     signaller.join();
+    std::thread another([&] { first.Set(); });
+    EXPECT_TRUE(platform::WaitFor(first));
+    another.join();
+    EXPECT_TRUE(testing_support::IsSignalled(first));  // the wait resets nothing
 }
 
 struct HeldRun {

@@ -77,7 +77,7 @@ TEST_F(CopierTest, ANameThatMustBeFreeLeavesAnExistingFileAlone) {
 // The read-back finds any difference between the source and what the
 // destination holds, in length or in content.
 TEST_F(CopierTest, ReadBackTellsEveryDifference) {
-    constexpr std::size_t kBlockBytes = platform::file_blocks::kBlockBytes;
+    constexpr std::size_t kBlockBytes = platform::file_blocks::kMediumBlockBytes;
     const std::string bytes = PatternBytes(kBlockBytes + 44 * 1024);
     WriteBytes(SourceFile(), bytes);
     std::string changed = bytes;
