@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "platform/Destination.h"
 #include "platform/File.h"
@@ -77,6 +78,10 @@ CopyResult ReadBackUpdateFile(const std::wstring& source, const platform::Destin
             if (observer && !observer->Moved(got)) return CR_IO_ERROR;
         }
     } catch (const platform::FileError&) {
+        return CR_IO_ERROR;
+    } catch (const std::system_error&) {
+        // The read-back's reader thread or its events could not be had (the
+        // system out of handles): the copy is not proven.
         return CR_IO_ERROR;
     }
 }
