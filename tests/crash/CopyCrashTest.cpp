@@ -399,8 +399,8 @@ JobEnd RunCopyJobUnderWine(const fs::path& stick, const fs::path& update, const 
     const PrivateWinePrefix prefix(std::getenv("WINEPREFIX"), work);
     if (!prefix.Mounted() || !prefix.MapDrive('k', stick)) return end;
     const fs::path go = work / "go";
-    const std::string command = std::string("wine ") + std::getenv("UT_WINE_COPY_RUN") +
-                                " 'K:\\' '" + WinePath(update) + "/' '" + WinePath(go) + "'";
+    const std::string command = std::string("wine '") + std::getenv("UT_WINE_COPY_RUN") +
+                                "' 'K:\\' '" + WinePath(update) + "/' '" + WinePath(go) + "'";
     std::FILE* output = ::popen(command.c_str(), "r");
     if (!output) {
         ADD_FAILURE() << command;
