@@ -556,7 +556,14 @@ TEST_F(CopyCommandTest, ADriveTakenOutDuringTheCopyIsGoneFromTheListAfterwards) 
                          withF ? std::vector<std::wstring>{DriveRoot(L'E'), DriveRoot(L'F')}
                                : std::vector<std::wstring>{DriveRoot(L'E')},
                          0);
-            const CopySeen seen = PressCopy(ui, main, [&](WindowHandle) { mediumE.TakeOut(); });
+            // The bar may creep to its end before the run commits: the stick
+            // goes once its verup.inf is in place, in the run's pause before
+            // it ends.
+            const CopySeen seen = PressCopy(ui, main, [&](WindowHandle) {
+                EXPECT_TRUE(WaitFor([&] { return fs::exists(mediumFolderE / "verup.inf"); }));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                mediumE.TakeOut();
+            });
             EXPECT_EQ(seen.result, CompletedBox(0));
             if (withF)
                 ExpectDrives(main, {DriveRoot(L'F')}, 0);
