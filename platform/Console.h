@@ -11,7 +11,8 @@ namespace platform {
 std::wstring PathOfArgument(const std::string& argument);
 
 // Standard output and error take UTF-8; where they are a console, it shows
-// UTF-8 and takes the terminal's escapes that redraw a line.
+// UTF-8 and takes the terminal's escapes that redraw a line; output that
+// nobody reads any more (a closed pipe) is dropped and ends nothing.
 void PrepareConsole();
 
 // The two letters of the language the user's locale names ("fr"), lower

@@ -31,6 +31,8 @@ std::string ProblemOf(std::string_view narrow) {
         if (static_cast<unsigned char>(c) < 0x20) return "the name contains a control character";
     }
     if (fault == NameFault::Colon) return "the name contains ':'";
+    if (fault == NameFault::NotOnStick)
+        return "the name contains one of * ? \" < > |, which no FAT stick holds in a name";
     if (fault == NameFault::ParentSegment) return "the name contains a '..' segment";
     if (fault == NameFault::Device) {
         return "the name names a Windows device (such as CON, NUL, AUX, COM1 or LPT1, with any "

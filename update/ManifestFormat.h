@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace manifest_format {
 
@@ -32,9 +33,20 @@ constexpr wchar_t kManifestName[] = L"verup.inf";
 // (CON, NUL, COM1.TXT ...) would make the copy open the device, and a serial
 // port blocks for ever. Windows drops a dot or space that ends a part of a
 // path, so such a name would be read from one file and created as another;
-// and a listed manifest would put the commit mark on the stick before the
+// a FAT stick takes no control character nor any of * ? " < > | in a name, so
+// its create would fail only after the earlier update's mark is gone; and a
+// listed manifest would put the commit mark on the stick before the
 // update is whole. The first such fault of a name.
-enum class NameFault { None, Absolute, Colon, ParentSegment, Device, TrailingDotOrSpace, Manifest };
+enum class NameFault {
+    None,
+    Absolute,
+    Colon,
+    NotOnStick,
+    ParentSegment,
+    Device,
+    TrailingDotOrSpace,
+    Manifest
+};
 
 template <class Char>
 constexpr bool IsSeparator(Char c) {
@@ -112,10 +124,21 @@ constexpr bool SameNameOnStick(std::basic_string_view<Char> a, std::basic_string
     return true;
 }
 
+// True for a character that no name on a FAT stick holds (':' and the
+// separators aside, which have faults of their own).
+template <class Char>
+constexpr bool IsNotOnStick(Char c) {
+    const auto code = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(c));
+    return code < 0x20 || (code < 0x80 && std::string_view("*?\"<>|").find(
+                                              static_cast<char>(code)) != std::string_view::npos);
+}
+
 template <class Char>
 constexpr NameFault FaultOf(std::basic_string_view<Char> name) {
     if (!name.empty() && IsSeparator(name[0])) return NameFault::Absolute;
     if (name.find(Char(':')) != name.npos) return NameFault::Colon;
+    for (const Char c : name)
+        if (IsNotOnStick(c)) return NameFault::NotOnStick;
     std::size_t segmentStart = 0;
     for (std::size_t i = 0; i <= name.size(); ++i) {
         if (i < name.size() && !IsSeparator(name[i])) continue;

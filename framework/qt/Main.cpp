@@ -97,21 +97,29 @@ bool IsSet(const char* variable) {
     return value && *value;
 }
 
+// The value of Qt's option -NAME (or --NAME) on the command line, or null.
+const char* QtOptionValue(int argc, char** argv, const std::string& name) {
+    const char* value = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (argv[i] == "-" + name || argv[i] == "--" + name) value = argv[i + 1];
+    return value;
+}
+
 // The platform the command line or QT_QPA_PLATFORM names, or empty.
 std::string PlatformNamed(int argc, char** argv) {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            platform = argv[i + 1];
+    const char* platform = QtOptionValue(argc, argv, "platform");
+    if (!platform) platform = std::getenv("QT_QPA_PLATFORM");
     return platform ? platform : "";
 }
 
 // A platform of its own (offscreen, vnc, ...) needs no display; xcb and
-// wayland, Qt's choices by default, need an X or Wayland display.
-bool NeedsDisplay(const std::string& platform) {
+// wayland, Qt's choices by default, need an X or Wayland display, named by
+// the environment or by -display.
+bool NeedsDisplay(int argc, char** argv) {
+    const std::string platform = PlatformNamed(argc, argv);
     if (!platform.empty() && platform.rfind("xcb", 0) != 0 && platform.rfind("wayland", 0) != 0)
         return false;
-    return !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+    return !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !QtOptionValue(argc, argv, "display");
 }
 
 // The displays the environment names, for the line that says none opened.
@@ -188,7 +196,7 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", UT_PROGRAM_NAME, UT_PROGRAM_VERSION);
         return 0;
     }
-    if (NeedsDisplay(PlatformNamed(argc, argv))) {
+    if (NeedsDisplay(argc, argv)) {
         std::fprintf(stderr, "%s: needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
                      UT_PROGRAM_NAME);
         return 1;

@@ -21,7 +21,9 @@ void OnSignal(int) { interruptHandler(); }
 
 std::wstring PathOfArgument(const std::string& argument) { return posix::WidePath(argument); }
 
-void PrepareConsole() {}
+// A reader of the output that goes away (| head -1) ends no copy: a write to
+// a closed pipe then fails instead of killing the program mid-write.
+void PrepareConsole() { signal(SIGPIPE, SIG_IGN); }
 
 std::string UserLanguage() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -5,7 +5,7 @@
 # standard error and exit status 2, anything else says in one line that a
 # display is needed and exits 1. With a display that cannot be opened (an X
 # display no server answers, a Wayland socket that is not there) it says so in
-# one line and exits 1. None of them reaches Qt's abort.
+# one line and exits 1; so does a display named by -display alone. None of them reaches Qt's abort.
 set -euo pipefail
 program=$1 version=$2
 name=$(basename "$program")
@@ -31,6 +31,7 @@ cases=(
   ";--version extra;2;;$usage"
   ";-platform;2;;$usage"
   "DISPLAY=:$x;;1;;$name: cannot open the display (DISPLAY=:$x)"
+  ";-display :$x;1;;$name: cannot open the display"
   "WAYLAND_DISPLAY=ut-no-display XDG_RUNTIME_DIR=$runtime;-platform wayland;1;;$name: cannot open the display (WAYLAND_DISPLAY=ut-no-display)"
 )
 for entry in "${cases[@]}"; do

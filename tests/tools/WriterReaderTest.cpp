@@ -96,6 +96,13 @@ TEST(WriterAndReader, ReaderRefusesWhatTheWriterRefuses) {
         {"NUL\\file.bin"},
         {"a/aux/b.bin"},
         {"OK.BIN", "AUX"},
+        // Characters that a FAT stick holds in no name.
+        {"a*.bin"},
+        {"why?.bin"},
+        {"say\"so\".txt"},
+        {"<in"},
+        {"out>"},
+        {"sub\\a|b"},
     };
     for (const std::vector<std::string>& names : manifests) {
         EXPECT_NE(verupgen::BuildManifest(names, verupgen::NameCharacters::Windows1252).error, "")

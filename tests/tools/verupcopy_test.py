@@ -179,6 +179,19 @@ class VerupcopyTest(unittest.TestCase):
             self.assertNotIn("verup.inf", files_on(stick))
             self.assertFalse([name for name in files_on(stick) if name.endswith(".TMP")])
 
+    def test_a_reader_that_goes_away_ends_no_copy(self):
+        # As "verupcopy ... 2>&1 | head -1" does: the pipe is closed after the
+        # first line, and the copies go on to the end.
+        stick = mount_stick("piped")
+        reader, writer = os.pipe()
+        process = subprocess.Popen([VERUPCOPY, "--update", UPDATE, "--no-eject", stick],
+                                   stdout=writer, stderr=writer, env=english())
+        os.close(writer)
+        with os.fdopen(reader) as output:
+            output.readline()
+        self.assertEqual(process.wait(timeout=120), 0)
+        self.assertTrue(holds_the_update(stick))
+
     def test_on_a_terminal_each_line_is_redrawn(self):
         stick = mount_stick("t")
         leader, follower = pty.openpty()
