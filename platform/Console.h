@@ -21,7 +21,8 @@ void PrepareConsole();
 std::string UserLanguage();
 
 // Calls onInterrupt (on a thread of the system's choosing, where it may only
-// set atomic flags) at each Ctrl-C, which then ends nothing by itself.
+// set atomic flags) at each Ctrl-C (on Linux also SIGTERM and SIGHUP), which
+// then ends nothing by itself.
 void CatchInterrupts(void (*onInterrupt)());
 
 }  // namespace platform

@@ -43,7 +43,9 @@ void CatchInterrupts(void (*onInterrupt)()) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+    // A closed terminal and the end of a timeout (or a plain kill) stop the
+    // runs the same way: killed at once, a run would leave its cut files.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace platform

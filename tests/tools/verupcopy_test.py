@@ -164,20 +164,23 @@ class VerupcopyTest(unittest.TestCase):
         self.assertEqual(os.listdir(odd), [])
 
     def test_ctrl_c_stops_every_run_without_a_manifest(self):
-        sticks = [mount_stick("x"), mount_stick("y")]
-        started = Started(["--update", UPDATE] + sticks)
-        self.assertTrue(started.wait_for_error_line(sticks[0] + ": writing BIG.BIN"))
-        started.process.send_signal(signal.SIGINT)
-        time.sleep(0.05)
-        started.process.send_signal(signal.SIGINT)  # changes nothing
-        status, out, err = started.finish()
-        self.assertEqual(status, 130, err)
-        lines = out.splitlines()
-        self.assertEqual(len(lines), 2, out)
-        for stick, line in zip(sticks, lines):
-            self.assertTrue(line.startswith(stick + ": stopped "), line)
-            self.assertNotIn("verup.inf", files_on(stick))
-            self.assertFalse([name for name in files_on(stick) if name.endswith(".TMP")])
+        # A timeout's SIGTERM and a closed terminal's SIGHUP stop as Ctrl-C does.
+        for signal_sent in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=signal_sent.name):
+                sticks = [mount_stick("x" + signal_sent.name), mount_stick("y" + signal_sent.name)]
+                started = Started(["--update", UPDATE] + sticks)
+                self.assertTrue(started.wait_for_error_line(sticks[0] + ": writing BIG.BIN"))
+                started.process.send_signal(signal_sent)
+                time.sleep(0.05)
+                started.process.send_signal(signal_sent)  # changes nothing
+                status, out, err = started.finish()
+                self.assertEqual(status, 130, err)
+                lines = out.splitlines()
+                self.assertEqual(len(lines), 2, out)
+                for stick, line in zip(sticks, lines):
+                    self.assertTrue(line.startswith(stick + ": stopped "), line)
+                    self.assertNotIn("verup.inf", files_on(stick))
+                    self.assertFalse([name for name in files_on(stick) if name.endswith(".TMP")])
 
     def test_a_reader_that_goes_away_ends_no_copy(self):
         # As "verupcopy ... 2>&1 | head -1" does: the pipe is closed after the
