@@ -150,6 +150,22 @@ struct Folders {
     fs::path drive;   // the destination drive's root, unless a medium stands in
 };
 
+// The update folder made, and the drive a removable one: natively the folder
+// made a removable volume's root, under Wine the drive E: (a folder of
+// scripts/window-drives.sh). Its root, or empty under Wine without E:.
+std::wstring RemovableDriveFor(Folders& folders) {
+    fs::create_directories(folders.update);
+    fs::create_directories(folders.drive);
+#ifdef _WIN32
+    const char* driveE = std::getenv("UT_DRIVE_E_DIR");
+    if (!driveE) return {};
+    folders.drive = driveE;
+    return L"E:\\";
+#else
+    return testing_support::RemovableRootOf(folders.drive);
+#endif
+}
+
 void WriteManifest(const Folders& f, const std::string& manifest) {
     WriteBytes(f.update / "verup.inf", manifest);
 }
@@ -785,16 +801,9 @@ TEST(CopyJobRunTest, AFileTheRunMayNotWriteIsFoundBeforeTheFirstChange) {
     };
     testing_support::TempFolder temp;
     Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
-    fs::create_directories(folders.update);
-    fs::create_directories(folders.drive);
-#ifdef _WIN32
-    const char* driveE = std::getenv("UT_DRIVE_E_DIR");
-    UT_SKIP_UNLESS(driveE, "UT_DRIVE_E_DIR is not set: no drive E: (scripts/window-drives.sh)");
-    folders.drive = driveE;
-    const std::wstring root = L"E:\\";
-#else
-    const std::wstring root = testing_support::RemovableRootOf(folders.drive);
-#endif
+    const std::wstring root = RemovableDriveFor(folders);
+    UT_SKIP_UNLESS(!root.empty(),
+                   "UT_DRIVE_E_DIR is not set: no drive E: (scripts/window-drives.sh)");
     const EmptiedAtEnd cleanup(folders.drive);
     WriteManifest(folders, NameRecord("a.bin") + NameRecord("b.bin"));
     WriteBytes(folders.update / "a.bin", PatternBytes(3000));
@@ -908,16 +917,9 @@ TEST(CopyJobRunTest, HardLinksOnTheStickKeepTheirOtherNamesBytes) {
     };
     testing_support::TempFolder temp;
     Folders folders{temp.Path() / "PROG", temp.Path() / "drive"};
-    fs::create_directories(folders.update);
-    fs::create_directories(folders.drive);
-#ifdef _WIN32
-    const char* driveE = std::getenv("UT_DRIVE_E_DIR");
-    UT_SKIP_UNLESS(driveE, "UT_DRIVE_E_DIR is not set: no drive E: (scripts/window-drives.sh)");
-    folders.drive = driveE;
-    const std::wstring root = L"E:\\";
-#else
-    const std::wstring root = testing_support::RemovableRootOf(folders.drive);
-#endif
+    const std::wstring root = RemovableDriveFor(folders);
+    UT_SKIP_UNLESS(!root.empty(),
+                   "UT_DRIVE_E_DIR is not set: no drive E: (scripts/window-drives.sh)");
     WriteManifest(folders, NameRecord("a.bin") + NameRecord("b.bin"));
     WriteBytes(folders.update / "a.bin", PatternBytes(3000));
     WriteBytes(folders.update / "b.bin", PatternBytes(5000));
